@@ -1,0 +1,218 @@
+"""Small drawing helpers shared by the Default skin and button-set generators.
+
+Everything is drawn at SS times the final size and brought down with a
+Lanczos filter, so curves and diagonals come out anti-aliased while edges
+that sit on the pixel grid stay crisp. Nothing here is random: the same
+script always writes the same bytes.
+"""
+
+import math
+
+from PIL import Image, ImageDraw
+
+SS = 4  # supersampling factor
+
+
+def clamp8(v):
+    return 0 if v < 0 else 255 if v > 255 else int(round(v))
+
+
+def mix(a, b, t):
+    """Linear blend of two colour tuples, t in 0..1."""
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def shade(rgb, delta):
+    return tuple(clamp8(c + delta) for c in rgb)
+
+
+# ---------------------------------------------------------------------------
+# Field rendering: a colour function of continuous pixel coordinates,
+# sampled at SS x SS points per pixel.
+
+
+def render_field(fn, x0, y0, w, h, pad=3):
+    """Render fn(x, y) -> (r, g, b, a) over the pixel rectangle (x0, y0, w, h).
+
+    The region is sampled with a margin of `pad` pixels on every side, so the
+    Lanczos kernel sees real neighbours at the crop edges: two regions cut
+    from the same field therefore join without a seam.
+    """
+    bw, bh = (w + 2 * pad) * SS, (h + 2 * pad) * SS
+    data = []
+    for j in range(bh):
+        y = y0 - pad + (j + 0.5) / SS
+        for i in range(bw):
+            x = x0 - pad + (i + 0.5) / SS
+            r, g, b, a = fn(x, y)
+            data.append((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
+    big = Image.new("RGBA", (bw, bh))
+    big.putdata(data)
+    small = big.resize((w + 2 * pad, h + 2 * pad), Image.LANCZOS)
+    return small.crop((pad, pad, pad + w, pad + h))
+
+
+def rounded_rect_distance(px, py, x0, y0, x1, y1, r_top, r_bottom):
+    """Signed distance of (px, py) to a rounded rectangle (positive outside).
+
+    The upper two corners use r_top, the lower two r_bottom. Returns
+    (distance, nx, ny) with (nx, ny) the outward normal of the nearest edge.
+    """
+    mx, my = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    hw, hh = (x1 - x0) / 2.0, (y1 - y0) / 2.0
+    r = r_top if py < my else r_bottom
+    sx = 1.0 if px >= mx else -1.0
+    sy = 1.0 if py >= my else -1.0
+    qx = abs(px - mx) - (hw - r)
+    qy = abs(py - my) - (hh - r)
+    if qx > 0 and qy > 0:
+        n = math.hypot(qx, qy)
+        return n - r, sx * qx / n, sy * qy / n
+    if qx > qy:
+        return qx - r, sx, 0.0
+    return qy - r, 0.0, sy
+
+
+# ---------------------------------------------------------------------------
+# Mask drawing at SS times the final size. Coordinates passed in are final
+# pixel coordinates (floats); they are scaled here.
+
+
+class Canvas:
+    """An 'L' mask at SS x the final size, drawn in final-pixel units."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.img = Image.new("L", (w * SS, h * SS), 0)
+        self.draw = ImageDraw.Draw(self.img)
+
+    @staticmethod
+    def _p(x, y):
+        return (x * SS, y * SS)
+
+    def _dot(self, x, y, width, fill):
+        r = width * SS / 2.0
+        cx, cy = x * SS, y * SS
+        self.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=fill)
+
+    def line(self, pts, width, fill=255, caps=True):
+        """Polyline with round joins and (optionally) round caps."""
+        sp = [self._p(x, y) for x, y in pts]
+        self.draw.line(sp, fill=fill, width=max(1, int(round(width * SS))),
+                       joint="curve")
+        if caps:
+            for x, y in (pts[0], pts[-1]):
+                self._dot(x, y, width, fill)
+
+    def arc(self, cx, cy, r, a0, a1, width, fill=255, caps=True, steps=96):
+        """Arc of a circle, angles in degrees, 0 = +x, growing clockwise
+        on screen (y points down)."""
+        pts = []
+        for k in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * k / steps)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        self.line(pts, width, fill, caps)
+        return pts
+
+    def polygon(self, pts, fill=255):
+        self.draw.polygon([self._p(x, y) for x, y in pts], fill=fill)
+
+    def rect(self, x0, y0, x1, y1, fill=255):
+        """Filled rectangle with edges at exactly these final coordinates."""
+        self.draw.rectangle((x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1),
+                            fill=fill)
+
+    def rrect(self, x0, y0, x1, y1, r, fill=255):
+        self.draw.rounded_rectangle((x0 * SS, y0 * SS, x1 * SS - 1,
+                                     y1 * SS - 1), radius=r * SS, fill=fill)
+
+    def ellipse(self, x0, y0, x1, y1, fill=255):
+        self.draw.ellipse((x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1),
+                          fill=fill)
+
+    def disc(self, cx, cy, r, fill=255):
+        self.ellipse(cx - r, cy - r, cx + r, cy + r, fill)
+
+
+def arrow_head(cx, cy, angle_deg, length, half_width):
+    """Triangle whose tip is at (cx, cy), pointing along angle_deg."""
+    a = math.radians(angle_deg)
+    dx, dy = math.cos(a), math.sin(a)
+    bx, by = cx - dx * length, cy - dy * length
+    return [(cx, cy), (bx - dy * half_width, by + dx * half_width),
+            (bx + dy * half_width, by - dx * half_width)]
+
+
+def vertical_gradient(w, h, stops):
+    """RGBA image (at SS) filled with a vertical gradient.
+
+    stops: list of (t, (r, g, b, a)) with t in 0..1 from top to bottom."""
+    img = Image.new("RGBA", (w * SS, h * SS))
+    rows = []
+    for j in range(h * SS):
+        t = (j + 0.5) / (h * SS)
+        for k in range(len(stops) - 1):
+            t0, c0 = stops[k]
+            t1, c1 = stops[k + 1]
+            if t <= t1 or k == len(stops) - 2:
+                u = 0.0 if t1 == t0 else min(1.0, max(0.0, (t - t0) / (t1 - t0)))
+                rows.append(tuple(clamp8(v) for v in mix(c0, c1, u)))
+                break
+    data = []
+    for j in range(h * SS):
+        data.extend([rows[j]] * (w * SS))
+    img.putdata(data)
+    return img
+
+
+def solid(w, h, rgba):
+    return Image.new("RGBA", (w * SS, h * SS), tuple(rgba))
+
+
+def layer(base, paint, mask):
+    """Composite `paint` (RGBA at SS) through `mask` (Canvas or L image)
+    over `base` (RGBA at SS), in place, and return base."""
+    m = mask.img if isinstance(mask, Canvas) else mask
+    p = paint.copy()
+    a = p.getchannel("A")
+    from PIL import ImageChops
+    p.putalpha(ImageChops.multiply(a, m))
+    base.alpha_composite(p)
+    return base
+
+
+def finish(big, w, h, shape=None):
+    """Bring a supersampled RGBA image down to w x h.
+
+    When `shape` (a Canvas or L image at SS) is given, every final pixel the
+    shape does not touch at all gets alpha exactly 0: the program hit-tests
+    on alpha != 0, so the Lanczos filter's faint ringing must not leak out.
+    """
+    small = big.resize((w, h), Image.LANCZOS)
+    if shape is not None:
+        m = shape.img if isinstance(shape, Canvas) else shape
+        cover = m.resize((w, h), Image.BOX)
+        px = small.load()
+        cv = cover.load()
+        for y in range(h):
+            for x in range(w):
+                r, g, b, a = px[x, y]
+                if cv[x, y] == 0:
+                    px[x, y] = (0, 0, 0, 0)
+                elif a == 0:
+                    # touched by the shape: keep it (barely) hittable
+                    px[x, y] = (r, g, b, 1)
+    return small
+
+
+def write_ini(path, sections):
+    """sections: list of (name, [(key, value), ...])."""
+    lines = []
+    for name, items in sections:
+        if lines:
+            lines.append("")
+        lines.append("[%s]" % name)
+        for k, v in items:
+            lines.append("%s=%s" % (k, v))
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
