@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace orrelin {
+
+class IniFile;
+
+// What the program remembers between runs: the middle window's placement, the skin folder and
+// the button-set folder (both relative to the program folder).
+struct Settings {
+    int X = 100;
+    int Y = 100;
+    int Width = 320;
+    int Height = 320;
+    QString SkinDir = QStringLiteral("Skins/Default");
+    QString ButtonSetDir = QStringLiteral("Buttons/Default");
+};
+
+// The settings in file; every missing or unconvertible value gives its default.
+[[nodiscard]] Settings ReadSettings(const IniFile &file);
+
+// Puts the settings into file in their fixed order: [Placement] X, Y, Width, Height, then
+// [Skin] Dir, then [Buttons] Dir. Other lines of the file stay as they are.
+void WriteSettings(IniFile &file, const Settings &settings);
+
+} // namespace orrelin

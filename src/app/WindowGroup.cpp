@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "app/WindowGroup.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace orrelin {
+
+namespace {
+
+// Skin sizes can be anything a file holds; sums are made wide and kept within int.
+int ToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QRect Rect(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    return QRect(ToInt(left), ToInt(top), ToInt(width), ToInt(height));
+}
+
+} // namespace
+
+FrameSizes FrameSizesFor(const FrameMetrics &m, bool isActive, bool rolledUp)
+{
+    FrameSizes f;
+    f.Left = isActive ? m.LeftWidth : m.LeftInActiveWidth;
+    f.Right = isActive ? m.RightWidth : m.RightInActiveWidth;
+    f.Bottom = isActive ? m.BottomHeight : m.BottomInActiveHeight;
+    if (rolledUp)
+        f.Top = isActive ? m.TopRolledUpHeight : m.TopRolledUpInActiveHeight;
+    else
+        f.Top = isActive ? m.TopHeight : m.TopInActiveHeight;
+    return f;
+}
+
+GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f)
+{
+    const qint64 x = middle.x(), y = middle.y(), w = middle.width(), h = middle.height();
+    const qint64 l = f.Left, r = f.Right, t = f.Top, b = f.Bottom;
+    GroupRects g;
+    g.Top = Rect(x - l, y - t, l + w + r, t);
+    g.Middle = middle;
+    g.Bottom = Rect(x, y + h, w, b);
+    g.Right = Rect(x + w, y, r, h + b);
+    g.Left = Rect(x - l, y, l, h + b);
+    return g;
+}
+
+QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &f)
+{
+    qint64 w = picture.width(), h = picture.height();
+    const qint64 horizontal = qint64(f.Left) + f.Right, vertical = qint64(f.Top) + f.Bottom;
+    while (horizontal + w > screen.width() || vertical + h > screen.height()) {
+        if (w == 0 && h == 0)
+            break; // the frames alone do not fit: halving can go no further
+        w /= 2;
+        h /= 2;
+    }
+    return QSize(int(w), int(h));
+}
+
+} // namespace orrelin

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "skin/FrameMetrics.h"
+
+#include <QRect>
+#include <QSize>
+
+namespace orrelin {
+
+// The frame sizes of one look: L, R, T and B around the middle window.
+struct FrameSizes {
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
+};
+
+// The frame sizes of the look given by isActive and rolledUp. Only the title bar has a
+// rolled-up size.
+[[nodiscard]] FrameSizes FrameSizesFor(const FrameMetrics &metrics, bool isActive, bool rolledUp);
+
+// The five windows' rectangles for the middle rectangle: the title bar spans the full width
+// above, the side frames run down past the middle by the bottom frame's height, the bottom
+// frame spans the middle width only.
+struct GroupRects {
+    QRect Top;
+    QRect Middle;
+    QRect Bottom;
+    QRect Right;
+    QRect Left;
+};
+[[nodiscard]] GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &frames);
+
+// The picture size at which the framed picture fits screen: both sides halved together,
+// truncating, until frames plus picture are no wider and no taller than the screen. A size
+// that fits is never enlarged; frames that alone exceed the screen give (0, 0).
+[[nodiscard]] QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &frames);
+
+} // namespace orrelin

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/LayeredForm.h"
+
+namespace orrelin {
+
+class IniFile;
+class TfrmMiddle;
+
+// A frame window of the group: a layered window that composes its picture from the skin and
+// renders itself again whenever its size is about to change.
+class FrameWindow : public LayeredForm {
+    Q_OBJECT
+
+public:
+    explicit FrameWindow(QWidget *owner);
+
+    // Back reference to the middle window, set right after creation; not owned.
+    TfrmMiddle *Middle = nullptr;
+
+    // Composes the picture at width x height in the current look and pushes it.
+    virtual void RenderFrame(int width, int height) = 0;
+    // Takes this window's own values from the skin's description file.
+    virtual void LoadSkinValues(const IniFile &file) = 0;
+
+protected:
+    void FormCanResize(int newWidth, int newHeight) override;
+};
+
+} // namespace orrelin

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Application.h"
+
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orrelin {
+
+namespace {
+
+int SignalPipe[2] = {-1, -1};
+
+extern "C" void OnTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(SignalPipe[1], &byte, 1);
+}
+
+bool ArgumentsChoosePlatform(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void PreferX11UnderWayland(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || ArgumentsChoosePlatform(argc, argv))
+        return;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void ShowErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, QString::fromUtf16(ApplicationTitle), message);
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("orrelin"));
+    setApplicationDisplayName(QString::fromUtf16(ApplicationTitle));
+    setDesktopFileName(QStringLiteral("orrelin"));
+    InstallTerminationSignals();
+}
+
+Application::~Application()
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, SIG_DFL);
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowErrorBox(activeWindow(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowErrorBox(activeWindow(), tr("An unexpected error occurred."));
+    }
+    return false;
+}
+
+void Application::InstallTerminationSignals()
+{
+    if (SignalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalPipe) != 0)
+        return;
+    ::fcntl(SignalPipe[1], F_SETFL, O_NONBLOCK);
+    auto *notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] {
+        char byte;
+        [[maybe_unused]] const auto got = ::read(SignalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
+} // namespace orrelin

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QApplication>
+
+namespace orrelin {
+
+// The application's title: taskbar entry and caption of the program's message boxes.
+inline constexpr char16_t ApplicationTitle[] = u"Orrelin";
+
+// Before QApplication exists: a Wayland session gives clients neither exact window positions
+// nor the global cursor, which the window group needs, so run under XWayland unless the user
+// chose a platform.
+void PreferX11UnderWayland(int argc, char **argv);
+
+// Shows message in an error box captioned with the application title.
+void ShowErrorBox(QWidget *parent, const QString &message);
+
+// The application object: an error that escapes an event handler is shown in an error box and
+// the program goes on. SIGTERM, SIGINT and SIGHUP end the program in order, so the settings are
+// still written when the session logs out.
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void InstallTerminationSignals();
+};
+
+} // namespace orrelin

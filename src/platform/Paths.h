@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace orrelin {
+
+// The folder of the running executable, without a trailing separator.
+[[nodiscard]] QString ProgramFolder();
+
+// The settings file of an executable: its path with the extension replaced by ".ini", or with
+// ".ini" appended when its file name has no extension.
+[[nodiscard]] QString SettingsPathFor(const QString &executablePath);
+
+// Joins a folder and a stored relative path; "\" inside the relative part is a separator too.
+[[nodiscard]] QString JoinPath(const QString &folder, const QString &relative);
+
+// The existing file or folder that path names when each component is matched without regard to
+// case (the exact name is tried first). Returns path unchanged when nothing matches.
+[[nodiscard]] QString ResolvePathNoCase(const QString &path);
+
+// Splits a picture path at its last "/" into the folder (no trailing "/" except for the root)
+// and the file name. A path without "/" has an empty folder.
+struct PathParts {
+    QString Folder;
+    QString Name;
+};
+[[nodiscard]] PathParts SplitPicturePath(const QString &path);
+
+} // namespace orrelin

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Picture.h"
+
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace orrelin {
+
+int PictureAllocationLimitMB()
+{
+    // Qt refuses pictures over 128 MB by default, too little for camera photos. Allow an
+    // eighth of the machine's memory, between 512 MB and 2 GB of pixels.
+    static const int limit = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        const qint64 totalMB = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (1024 * 1024) : 0;
+        return int(std::clamp<qint64>(totalMB / 8, 512, 2048));
+    }();
+    return limit;
+}
+
+QImage LoadPicture(const QString &path)
+{
+    // A fifo or device would block the reader or never end; only regular files are pictures.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return {};
+    QImageReader::setAllocationLimit(PictureAllocationLimitMB());
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return {};
+    // In place: a new copy of a 24 MP picture costs forty times as much.
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        return {};
+    return picture;
+}
+
+QImage LoadPictureNoCase(const QString &path)
+{
+    return LoadPicture(ResolvePathNoCase(path));
+}
+
+QImage NewPicture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return {};
+    // Refuse what loading would refuse too, rather than fail inside the allocator.
+    if (qint64(width) * height * 4 > qint64(PictureAllocationLimitMB()) * 1024 * 1024)
+        return {};
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+} // namespace orrelin

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace orrelin {
+
+// Loads the first frame of a picture file as premultiplied ARGB32, leaving any embedded colour
+// profile and orientation alone. Any failure (missing, unreadable, not a picture, too large
+// for memory, not a regular file) gives the empty picture: a null QImage of 0 x 0.
+[[nodiscard]] QImage LoadPicture(const QString &path);
+
+// LoadPicture of the file path names when its components are matched without regard to case.
+[[nodiscard]] QImage LoadPictureNoCase(const QString &path);
+
+// The largest picture, in megabytes of decoded pixels, that loading accepts on this machine.
+[[nodiscard]] int PictureAllocationLimitMB();
+
+// A new picture of width x height, premultiplied ARGB32 and fully transparent; the empty
+// picture when either side is not positive or the pixels cannot be allocated.
+[[nodiscard]] QImage NewPicture(int width, int height);
+
+} // namespace orrelin

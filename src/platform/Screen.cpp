@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "platform/Screen.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace orrelin {
+
+namespace {
+std::optional<QSize> &ScreenSizeOverride()
+{
+    static std::optional<QSize> size;
+    return size;
+}
+} // namespace
+
+QSize ScreenSize()
+{
+    if (const auto &size = ScreenSizeOverride())
+        return *size;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+void SetScreenSizeForTesting(std::optional<QSize> size)
+{
+    ScreenSizeOverride() = size;
+}
+
+QPoint CursorPos()
+{
+    return QCursor::pos();
+}
+
+} // namespace orrelin

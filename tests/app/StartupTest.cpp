@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "TestSupport.h"
+#include "app/frmMiddle.h"
+#include "frames/frmTop.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace orrelin {
+namespace {
+
+using test::WriteFile;
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    test::ProgramFolder Folder;
+    test::ScreenSizeScope Screen{QSize(1280, 1024)};
+};
+
+TEST_F(StartupTest, WithoutSettingsOpensAtTheDefaultsAndCreatesTheFile)
+{
+    {
+        const auto middle = Folder.Start();
+        EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 320, 320));
+        EXPECT_EQ(middle->SkinDir, u"Skins/Default");
+        EXPECT_EQ(middle->ButtonSetDir, u"Buttons/Default");
+        EXPECT_TRUE(middle->MoveMode);
+        EXPECT_EQ(middle->Zoom, 1);
+        EXPECT_TRUE(middle->IsActive);
+        EXPECT_FALSE(middle->RolledUp);
+        EXPECT_FALSE(middle->CurrentImage.has_value());
+        EXPECT_TRUE(middle->ImagePath.isEmpty());
+    }
+    EXPECT_EQ(ReadAll(Folder.SettingsPath()), QByteArray("[Placement]\nX=100\nY=100\nWidth=320\nHeight=320\n"
+                                                         "[Skin]\nDir=Skins/Default\n"
+                                                         "[Buttons]\nDir=Buttons/Default\n"));
+}
+
+TEST_F(StartupTest, ReadsPlacementByTheProfileRules)
+{
+    const struct {
+        const char *X;
+        int Expected;
+    } cases[] = {{"0x20", 32}, {"$20", 32}, {"abc", 100}, {"", 100}, {"-5000", -5000}, {"99999999999", 100}};
+    for (const auto &c : cases) {
+        WriteFile(Folder.SettingsPath(),
+                  QByteArray("[placement]\nx=") + c.X + "\nY=7\nWIDTH=640\nheight=480\n");
+        const auto middle = Folder.Start();
+        // A position off the screen is used as it stands.
+        EXPECT_EQ(middle->BoundsRect(), QRect(c.Expected, 7, 640, 480)) << c.X;
+    }
+}
+
+TEST_F(StartupTest, WritesCurrentStateAndKeepsForeignLines)
+{
+    WriteFile(Folder.SettingsPath(),
+              "# mine\n[Skin]\nDir=Skins\\Night\n[Viewer]\nLast=x.png\n[Buttons]\nDir=\n");
+    {
+        const auto middle = Folder.Start();
+        EXPECT_EQ(middle->SkinDir, u"Skins\\Night");
+        EXPECT_EQ(middle->ButtonSetDir, u"") << "an empty value is a value";
+        middle->PlaceWindowGroup(12, 34, 56, 78);
+        middle->ButtonSetDir = QStringLiteral("Buttons\\R&B");
+    }
+    EXPECT_EQ(ReadAll(Folder.SettingsPath()),
+              QByteArray("# mine\n[Skin]\nDir=Skins\\Night\n[Viewer]\nLast=x.png\n"
+                         "[Buttons]\nDir=Buttons\\R&B\n"
+                         "[Placement]\nX=12\nY=34\nWidth=56\nHeight=78\n"));
+}
+
+TEST_F(StartupTest, UnwritableSettingsShowTheMessageAndLeaveTheFileWhole)
+{
+    // The settings path is a folder: nothing can replace it, whoever runs the test.
+    const QString path = Folder.File(QStringLiteral("orrelin.ini"));
+    QDir().mkpath(path + QStringLiteral("/keep"));
+    test::MessageBoxCatcher boxes;
+    {
+        TfrmMiddle middle(Folder.Options());
+        EXPECT_EQ(middle.BoundsRect(), QRect(100, 100, 320, 320));
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].Title, u"Orrelin");
+    EXPECT_EQ(boxes.Boxes()[0].Text, QStringLiteral("Unable to write to %1.").arg(path));
+    EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/keep")).isDir());
+}
+
+TEST_F(StartupTest, CommandLinePictureSizesTheGroupToTheFittedPicture)
+{
+    WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\n");
+    const QString big = test::WritePicture(Folder.File(QStringLiteral("pics/big.png")), QSize(3000, 2400));
+    const QString small = test::WritePicture(Folder.File(QStringLiteral("pics/small.png")), QSize(30, 20));
+    const auto middle = Folder.Start({big, small});
+    EXPECT_EQ(middle->ImagePath, big) << "only the first argument is opened";
+    ASSERT_TRUE(middle->CurrentImage.has_value());
+    EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
+    // 3000 x 2400 halves twice to fit 1280 x 1024; the toolbar comes on top of the picture.
+    EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 750, 600 + middle->ToolbarHeight()));
+}
+
+TEST_F(StartupTest, UnreadablePictureGivesAnEmptyPictureZeroWide)
+{
+    const QString broken = WriteFile(Folder.File(QStringLiteral("broken.png")), "nope");
+    const auto middle = Folder.Start({broken});
+    EXPECT_EQ(middle->ImagePath, broken);
+    ASSERT_TRUE(middle->CurrentImage.has_value());
+    EXPECT_TRUE(middle->CurrentImage->isNull());
+    EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 0, middle->ToolbarHeight()));
+}
+
+TEST_F(StartupTest, RelativePictureArgumentBecomesAbsolute)
+{
+    const QString picture = test::WritePicture(Folder.File(QStringLiteral("rel.png")), QSize(10, 10));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(Folder.Path());
+    const auto middle = Folder.Start({QStringLiteral("rel.png")});
+    QDir::setCurrent(before);
+    EXPECT_EQ(middle->ImagePath, picture);
+    EXPECT_EQ(middle->CurrentImage->size(), QSize(10, 10));
+}
+
+TEST_F(StartupTest, ShowingPlacesTheGroupOnce)
+{
+    const auto middle = Folder.Start();
+    EXPECT_FALSE(middle->frmTop->Visible());
+    middle->Show();
+    EXPECT_TRUE(middle->Visible());
+    EXPECT_TRUE(middle->frmTop->Visible());
+    EXPECT_TRUE(middle->isVisible());
+}
+
+} // namespace
+} // namespace orrelin
