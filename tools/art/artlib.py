@@ -49,6 +49,14 @@ def render_field(fn, x0, y0, w, h, pad=3):
     big = Image.new("RGBA", (bw, bh))
     big.putdata(data)
     small = big.resize((w + 2 * pad, h + 2 * pad), Image.LANCZOS)
+    # The filter's ringing must not make a solid pixel faintly see-through:
+    # a pixel all of whose samples are opaque stays exactly opaque.
+    solid_mask = big.getchannel("A").point(lambda a: 255 if a == 255 else 0)
+    solid_mask = solid_mask.resize(small.size, Image.BOX)
+    alpha = small.getchannel("A")
+    alpha.paste(255, (0, 0), solid_mask.point(lambda a: 255 if a == 255
+                                              else 0))
+    small.putalpha(alpha)
     return small.crop((pad, pad, pad + w, pad + h))
 
 
