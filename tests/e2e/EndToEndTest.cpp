@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+#include "TestSupport.h"
+#include "XServer.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace orrelin {
+namespace {
+
+// Copies the built program, its skins and button sets into folder, as an install would.
+bool InstallProgram(const QString &folder)
+{
+    const QString binary = QStringLiteral(ORRELIN_BINARY);
+    const QString target = folder + QStringLiteral("/orrelin");
+    if (!QFile::copy(binary, target))
+        return false;
+    QFile::setPermissions(target, QFile::permissions(binary));
+    const QDir source(QStringLiteral(ORRELIN_PROGRAM_DIR));
+    QDirIterator it(source.path() + QStringLiteral("/Skins"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = folder + u'/' + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        if (!QFile::copy(file, copy))
+            return false;
+    }
+    return QDir().mkpath(folder + QStringLiteral("/Buttons/Default"));
+}
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        ASSERT_TRUE(InstallProgram(Folder.path()));
+        ASSERT_TRUE(Server.IsRunning()) << "Xvfb could not be started";
+    }
+
+    void TearDown() override
+    {
+        if (Program.state() != QProcess::NotRunning) {
+            Program.kill();
+            Program.waitForFinished(5000);
+        }
+    }
+
+    QTemporaryDir Folder;
+    test::XServer Server{1280, 1024};
+    QProcess Program;
+};
+
+TEST_F(EndToEndTest, OpensAtTheStoredPlaceSizedToThePictureAndRemembersIt)
+{
+    const int x = 200, y = 150, toolbar = 53;
+    const QSize picture(400, 300);
+    test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
+                    QStringLiteral("[Placement]\nX=%1\nY=%2\nWidth=320\nHeight=320\n").arg(x).arg(y).toUtf8());
+    const QString picturePath =
+        test::WritePicture(Folder.filePath(QStringLiteral("pictures/green.png")), picture, QColor(30, 160, 90));
+
+    Program.setProcessEnvironment(Server.ClientEnvironment());
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+
+    // The middle window: toolbar on top, then the picture panel, both at the stored place.
+    const QRect middle(x, y, picture.width(), picture.height() + toolbar);
+    const QRect panel(x, y + toolbar, picture.width(), picture.height());
+    const auto panelShown = [&](const QImage &shot) {
+        const QRgb inside = shot.pixel(panel.center());
+        if (inside == qRgb(0, 0, 0))
+            return false;
+        for (const QPoint p : {panel.topLeft(), panel.topRight(), panel.bottomLeft(), panel.bottomRight()}) {
+            if (shot.pixel(p) != inside)
+                return false;
+        }
+        return shot.pixel(middle.right() + 1, panel.center().y()) != inside &&
+               shot.pixel(panel.center().x(), middle.bottom() + 1) != inside;
+    };
+    const QImage shot = Server.WaitForScreen(panelShown, 20000);
+    ASSERT_FALSE(shot.isNull());
+    if (!panelShown(shot))
+        shot.save(QDir::temp().filePath(QStringLiteral("orrelin-e2e-failure.png")));
+    EXPECT_TRUE(panelShown(shot)) << "the picture panel is not where the settings and the picture put it";
+    EXPECT_NE(shot.pixel(middle.left() + 2, middle.top() + 2), qRgb(0, 0, 0)) << "the toolbar is missing";
+
+    // Ending the program in order writes the placement back.
+    ::kill(pid_t(Program.processId()), SIGTERM);
+    ASSERT_TRUE(Program.waitForFinished(15000));
+    EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
+    const IniFile settings(Folder.filePath(QStringLiteral("orrelin.ini")));
+    const QString placement = QStringLiteral("Placement");
+    EXPECT_EQ(settings.ReadInteger(placement, QStringLiteral("X"), -1), x);
+    EXPECT_EQ(settings.ReadInteger(placement, QStringLiteral("Y"), -1), y);
+    EXPECT_EQ(settings.ReadInteger(placement, QStringLiteral("Width"), -1), middle.width());
+    EXPECT_EQ(settings.ReadInteger(placement, QStringLiteral("Height"), -1), middle.height());
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Skin"), QStringLiteral("Dir"), {}), u"Skins/Default");
+}
+
+} // namespace
+} // namespace orrelin
