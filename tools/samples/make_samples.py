@@ -215,7 +215,7 @@ HY = 940            # horizon row
 FOCAL = 1400.0      # focal length in pixels
 CAM_H = 2.6         # eye height above the water, metres
 HCX = HW / 2.0
-SUN = (1560.0, 902.0, 40.0)   # x, y, radius
+SUN = (1262.0, 902.0, 40.0)   # x, y, radius
 
 
 def proj(X, Y, Z):
@@ -341,10 +341,10 @@ def land_layers(img, rng):
 
     def far(x):
         hump = 0.62 * math.exp(-((x - 330) / 420.0) ** 2) + 0.42 * math.exp(-((x - 820) / 260.0) ** 2)
-        fall = smoothstep(820, 1400, x)
+        fall = smoothstep(720, 1190, x)
         return HY - (250 * hump + 40 + 30 * far_n(x)) * (1 - fall) + 6 * fall
 
-    m = aa_mask((W, H), lambda d, s: d.polygon(s(ridge_polygon(far, 0, 1420, shore)), fill=255))
+    m = aa_mask((W, H), lambda d, s: d.polygon(s(ridge_polygon(far, 0, 1200, shore)), fill=255))
     img = paint(img, vertical_tint((W, H), (150, 86, 124), (214, 132, 118), 640, shore, rng), m)
 
     # Low far hills on the right, behind the headland.
@@ -361,16 +361,16 @@ def land_layers(img, rng):
     mid_n = noise_1d(rng, 260, 5)
 
     def mid(x):
-        return HY - (150 * (1 - smoothstep(80, 1180, x)) ** 1.3 + 18 + 16 * mid_n(x)) + 22 * smoothstep(1000, 1250, x)
+        return HY - (150 * (1 - smoothstep(80, 1120, x)) ** 1.3 + 18 + 16 * mid_n(x)) + 24 * smoothstep(980, 1170, x)
 
-    m = aa_mask((W, H), lambda d, s: d.polygon(s(ridge_polygon(mid, 0, 1260, shore)), fill=255))
+    m = aa_mask((W, H), lambda d, s: d.polygon(s(ridge_polygon(mid, 0, 1180, shore)), fill=255))
     img = paint(img, vertical_tint((W, H), (92, 58, 98), (124, 80, 108), 780, shore, rng), m)
     # Trees along the middle ridge: small rounded crowns.
     trees = Image.new("L", (W * 3, H * 3), 0)
     td = ImageDraw.Draw(trees)
     x = 4.0
-    while x < 1150:
-        r = rng.uniform(4, 9) * (1.0 - 0.4 * x / 1150)
+    while x < 1100:
+        r = rng.uniform(4, 9) * (1.0 - 0.4 * x / 1100)
         y = mid(x) + r * 0.5
         td.ellipse(((x - r) * 3, (y - r * 1.3) * 3, (x + r) * 3, (y + r) * 3), fill=255)
         x += rng.uniform(3, 9)
@@ -627,9 +627,8 @@ def water_layer(scene, rng, waves, plain_sky):
     refl = mirrored.transform((W, H), Image.MESH, mesh, Image.BILINEAR)
 
     # Water body colour and how much of the sky it mirrors (more far away).
-    X, Y = coord_x(W, H), coord_y(W, H)
+    Y = coord_y(W, H)
     fres = fx("0.86 - 0.30 * min(max((y - hy) / (h - hy), 0.0), 1.0) ** 0.7", y=Y, hy=HY, h=H)
-    body = [(34, 30, 62), (30, 30, 70), (44, 44, 92)]
     body_stops = [(0.0, (92, 62, 98)), (0.3, (44, 36, 76)), (1.0, (22, 22, 50))]
     bcols = [gradient_at(body_stops, max(0.0, (y - HY) / (H - HY))) for y in range(H)]
     out = []
@@ -838,8 +837,8 @@ def reflect_onto(img, sprite, waves, y_top, opacity=0.68, tint=(0.62, 0.56, 0.72
 
 PIER_XL, PIER_XR = 4.0, 6.4
 PIER_DECK, PIER_BEAM = 1.3, 1.0
-PIER_ZN, PIER_ZF = 3.2, 46.0
-PIER_LAMPS = (8.0, 17.0, 26.0, 35.0, 44.0)
+PIER_ZN, PIER_ZF = 3.2, 36.0
+PIER_LAMPS = (8.0, 17.0, 26.0, 34.5)
 
 
 def draw_pier(sp, P, mirrored):
@@ -951,7 +950,7 @@ def hull(sp, T, outline, colour, boot_colour, boot):
     sp.poly([T(u, v) for u, v in clip_below(outline, boot)], boot_colour)
 
 
-def draw_sailboat(sp, X, Z, facing, mirrored, rng_state):
+def draw_sailboat(sp, X, Z, facing, mirrored):
     T, s, yw = boat_frame(X, Z, facing, mirrored)
     L = 8.6
     hull_c, stripe_c, cabin_c = (104, 90, 114), (56, 44, 66), (128, 112, 130)
@@ -1073,10 +1072,10 @@ def harbour(path):
 
     # Boats and buoys, each with its reflection, far to near.
     boats = [
-        ("distant", 69.0, 330.0, 1),
+        ("distant", 8.0, 330.0, 1),
         ("sail", -5.6, 40.0, 1),
         ("buoy", -2.0, 30.0, (200, 70, 70)),
-        ("buoy", 1.2, 52.0, (220, 200, 190)),
+        ("buoy", -9.0, 60.0, (220, 200, 190)),
         ("fishing", -9.4, 22.0, -1),
         ("buoy", -4.6, 15.0, (210, 86, 70)),
         ("dinghy", -1.5, 10.0, -1),
@@ -1089,7 +1088,7 @@ def harbour(path):
             if kind == "distant":
                 draw_distant_sail(sp, X, Z, extra, mir)
             elif kind == "sail":
-                top = draw_sailboat(sp, X, Z, extra, mir, None)
+                draw_sailboat(sp, X, Z, extra, mir)
             elif kind == "fishing":
                 win = draw_fishing_boat(sp, X, Z, extra, mir)
                 if not mir:
@@ -1586,7 +1585,7 @@ def dunes(path):
                 x = px - ph * 0.5 * t + ph * 0.22 * math.sin(t * math.pi)
                 y = base - ph + t * (ph + drop)
                 crest.append((x, y))
-            foot = [(px + slip * 0.95 + ph * 0.3, base + drop)]
+            foot = [(px + slip + ph * 0.9, base + drop)]
             edge = [(px + slip * (1 - i / 12.0), top(px + slip * (1 - i / 12.0))) for i in range(13)]
             sd.polygon([(x * 3, y * 3) for x, y in crest + foot + edge], fill=255)
         shadow = ImageChops.multiply(shadow.reduce(3), body)
@@ -1629,23 +1628,29 @@ def caravan(img, rng, where):
     sp = Sprite((W, H))
     sil = (70, 40, 48)
     x = x_start
+    outline = [(0.50, 0.62), (0.40, 0.70), (0.25, 0.82), (0.10, 0.85), (-0.05, 0.77), (-0.18, 0.68),
+               (-0.30, 0.62), (-0.40, 0.56), (-0.47, 0.60), (-0.53, 0.72), (-0.57, 0.80), (-0.62, 0.84),
+               (-0.72, 0.82), (-0.76, 0.78), (-0.71, 0.75), (-0.61, 0.74), (-0.53, 0.61), (-0.45, 0.49),
+               (-0.31, 0.42), (-0.20, 0.39), (0.20, 0.39), (0.40, 0.43), (0.52, 0.50)]
+    legs = [((-0.22, 0.42), (-0.25, 0.2), (-0.24, 0.0)), ((-0.12, 0.42), (-0.09, 0.2), (-0.11, 0.0)),
+            ((0.30, 0.44), (0.33, 0.22), (0.29, 0.0)), ((0.40, 0.46), (0.38, 0.22), (0.43, 0.0))]
+    size = 40.0
     for i in range(3):
         gy = top(x) + 1
-        s = 0.55
-        # Camel facing left: legs, body with a hump, neck and head.
-        for lx, ph in ((x - 10, 0.0), (x - 6, 1.5), (x + 8, 0.8), (x + 12, 2.2)):
-            sw = math.sin(ph + i) * 2.5
-            sp.line([(lx, gy - 18 * s * 1.6), (lx + sw, gy)], sil, 1.5)
-        sp.ellipse((x - 14, gy - 36 * s * 1.3, x + 15, gy - 24 * s * 1.0), sil)
-        sp.ellipse((x - 6, gy - 40 * s * 1.4, x + 8, gy - 28 * s), sil)
-        sp.line([(x - 12, gy - 30 * s * 1.2), (x - 19, gy - 40 * s * 1.3), (x - 22, gy - 46 * s * 1.3)], sil, 3.0)
-        sp.ellipse((x - 28, gy - 49 * s * 1.3, x - 19, gy - 44 * s * 1.3), sil)
-        sp.line([(x + 15, gy - 28 * s), (x + 18, gy - 20 * s)], sil, 1.0)
-        # A rider's pack.
-        sp.poly([(x - 3, gy - 40 * s * 1.45), (x + 6, gy - 40 * s * 1.45), (x + 5, gy - 47 * s * 1.45), (x - 1, gy - 47 * s * 1.45)], (120, 50, 56))
+        k = size * rng.uniform(0.92, 1.05)
+
+        def P(u, v, x=x, gy=gy, k=k):
+            return (x + u * k, gy - v * k)
+
+        sp.poly([P(u, v) for u, v in outline], sil)
+        for a, b, c in legs:
+            sp.line([P(*a), P(*b), P(*c)], sil, 1.6)
+        sp.line([P(0.50, 0.60), P(0.56, 0.40)], sil, 1.0)
+        # Saddle blanket over the hump.
+        sp.poly([P(-0.02, 0.74), P(0.22, 0.80), P(0.24, 0.58), P(0.0, 0.56)], (132, 52, 58))
         if i < 2:
-            sp.line([(x - 24, gy - 44 * s * 1.3), (x - 44, top(x - 44) - 14)], sil, 0.7)
-        x += 46
+            sp.line([P(-0.70, 0.76), P(-1.15, 0.55)], sil, 0.7)
+        x += 50
     # The walker in front, leading.
     wx = x_start - 46
     gy = top(wx) + 1
@@ -1653,7 +1658,7 @@ def caravan(img, rng, where):
     sp.line([(wx + 4, gy), (wx + 2, gy - 10)], sil, 1.6)
     sp.poly([(wx - 1, gy - 9), (wx + 5, gy - 9), (wx + 4, gy - 21), (wx, gy - 21)], (58, 60, 92))
     sp.ellipse((wx - 1, gy - 26, wx + 5, gy - 20), sil)
-    sp.line([(wx + 3, gy - 17), (x_start - 24, top(x_start) - 14)], sil, 0.7)
+    sp.line([(wx + 3, gy - 17), (x_start - 0.70 * size, top(x_start) - 0.76 * size)], sil, 0.7)
     p, a = sp.layers()
     return over(img, p, a)
 
