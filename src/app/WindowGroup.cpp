@@ -1,22 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "app/WindowGroup.h"
 
-#include <algorithm>
-#include <limits>
+#include "platform/Form.h"
 
 namespace orrelin {
 
 namespace {
 
 // Skin sizes can be anything a file holds; sums are made wide and kept within int.
-int ToInt(qint64 v)
-{
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 QRect Rect(qint64 left, qint64 top, qint64 width, qint64 height)
 {
-    return QRect(ToInt(left), ToInt(top), ToInt(width), ToInt(height));
+    return SafeRect(left, top, width, height);
 }
 
 } // namespace
@@ -40,7 +34,7 @@ GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f)
     const qint64 l = f.Left, r = f.Right, t = f.Top, b = f.Bottom;
     GroupRects g;
     g.Top = Rect(x - l, y - t, l + w + r, t);
-    g.Middle = middle;
+    g.Middle = Rect(x, y, w, h);
     g.Bottom = Rect(x, y + h, w, b);
     g.Right = Rect(x + w, y, r, h + b);
     g.Left = Rect(x - l, y, l, h + b);

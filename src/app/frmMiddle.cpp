@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
+#include "toolbar/SkinButton.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +112,8 @@ void TfrmMiddle::FormDestroy()
     // The file is replaced in one step: when that fails, the old one stays whole.
     if (!file.UpdateFile())
         ShowErrorBox(nullptr, QStringLiteral("Unable to write to %1.").arg(Start.SettingsPath));
+
+    ButtonList.clear();
 }
 
 void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
@@ -167,8 +170,6 @@ QString TfrmMiddle::SkinFolderPath() const
 
 void TfrmMiddle::LoadSkin() {}
 
-void TfrmMiddle::LoadButtonSet() {}
-
 void TfrmMiddle::BoundsChanged()
 {
     LayoutPanels();
@@ -197,15 +198,6 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         return false;
     QPainter painter(Image2);
     painter.fillRect(Image2->rect(), WindowColor());
-    return true;
-}
-
-bool TfrmMiddle::ToolbarWindowProc(QEvent *event)
-{
-    if (event->type() != QEvent::Paint)
-        return false;
-    QPainter painter(Toolbar);
-    painter.fillRect(Toolbar->rect(), WindowColor());
     return true;
 }
 

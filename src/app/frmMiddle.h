@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace orrelin {
 
@@ -17,6 +19,7 @@ class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
 class TfrmTop;
+class TSkinButton;
 
 // Where the program stands: the folder of its skins and button sets, its settings file and
 // the command-line arguments after the program name.
@@ -55,6 +58,7 @@ public:
     QString Caption;
     QImage SkinBackground;
     std::optional<QImage> ToolbarBackground;
+    std::vector<std::unique_ptr<TSkinButton>> ButtonList; // in the order of their sections
 
     TfrmTop *frmTop = nullptr;
     TfrmRight *frmRight = nullptr;
@@ -87,7 +91,28 @@ public:
     // The folder of the skin in use, ending in "/".
     [[nodiscard]] QString SkinFolderPath() const;
     void LoadSkin();
+    // Replaces the toolbar's buttons with those of the set named by ButtonSetDir and takes its
+    // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
+
+    // Opening pictures.
+    void OpenFromDialog();
+    void StepInFolder(int direction);
+
+    // The toolbar.
+    // The first button, in list order, whose rectangle (both edges included) holds (x, y) and
+    // whose state picture is visible there; null when there is none.
+    [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
+    // Draws one button on the toolbar at once, over its own piece of the background.
+    void DrawButtonAtOnce(const TSkinButton &button);
+    // Redraws every button at once in list order, as after a change of look.
+    void RedrawButtons();
+    // Selects the mode buttons after MoveMode and redraws them.
+    void UpdateModeButtons();
+    void ToolbarMouseMove(int x, int y);
+    void ToolbarMouseUp(Qt::MouseButton button, int x, int y);
+    // Switches to the button set in the folder of that name under Buttons.
+    void DUMMYITEM1Click(const QString &folder);
 
 protected:
     void FormShow() override;
@@ -101,10 +126,15 @@ private:
     bool Image2WindowProc(QEvent *event);
     bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
+    // The toolbar background at the toolbar's current size, made anew when the size changed.
+    const QImage &FittedToolbarBackground();
+    void ComposeToolbar();
 
     StartOptions Start;
     int ToolbarPanelHeight = 53;
     bool FiltersInstalled = false;
+    QImage ToolbarCanvas;            // the toolbar as last composed and shown
+    bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
 };
 
 } // namespace orrelin

@@ -1,7 +1,29 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Form.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace orrelin {
+
+namespace {
+// The far edge of a span that starts at start and is length long, within int and such that
+// far - start + 1 is an int as well.
+std::pair<int, int> SafeSpan(qint64 start, qint64 length)
+{
+    constexpr qint64 lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const qint64 s = std::clamp(start, lo + 1, hi);
+    const qint64 far = std::clamp(s + length - 1, std::max(lo, s - hi), std::min(hi, s + hi - 1));
+    return {int(s), int(far)};
+}
+} // namespace
+
+QRect SafeRect(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    const auto [x1, x2] = SafeSpan(left, width);
+    const auto [y1, y2] = SafeSpan(top, height);
+    return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
 
 Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::FramelessWindowHint)
 {
@@ -14,7 +36,7 @@ void Form::SetBounds(int left, int top, int width, int height)
 {
     if (width != Width() || height != Height())
         FormCanResize(width, height);
-    ApplyBounds(QRect(left, top, width, height));
+    ApplyBounds(SafeRect(left, top, width, height));
 }
 
 void Form::FormCanResize(int, int) {}

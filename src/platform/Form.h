@@ -6,6 +6,10 @@
 
 namespace orrelin {
 
+// The rectangle at left, top of width x height, moved and cut as little as needed for its
+// edges and its width and height to be representable: sizes from skins and drags can be huge.
+[[nodiscard]] QRect SafeRect(qint64 left, qint64 top, qint64 width, qint64 height);
+
 // A top-level window of the group. Its bounds are the program's own model: window managers may
 // report stale positions, so they are never read back from the window system. A window whose
 // size is empty is kept off the screen, since X11 cannot map it.

@@ -169,6 +169,16 @@ bool IniFile::SectionExists(const QString &section) const
     return Find(section, QString()).SectionLine >= 0;
 }
 
+QStringList IniFile::SectionNames() const
+{
+    QStringList names;
+    for (const QByteArray &line : Lines) {
+        if (const auto name = SectionName(line))
+            names.append(*name);
+    }
+    return names;
+}
+
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     const Location at = Find(section, key);

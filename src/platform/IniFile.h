@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,6 +34,8 @@ public:
     // The key's integer value, or defaultValue when it is absent or does not convert.
     [[nodiscard]] int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
     [[nodiscard]] bool SectionExists(const QString &section) const;
+    // The names of the file's sections, in file order.
+    [[nodiscard]] QStringList SectionNames() const;
 
     // Changes the in-memory copy; UpdateFile puts it on disk.
     void WriteString(const QString &section, const QString &key, const QString &value);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orrelin {
 
@@ -26,5 +27,9 @@ struct PathParts {
     QString Name;
 };
 [[nodiscard]] PathParts SplitPicturePath(const QString &path);
+
+// The names of the folders inside folder, in the order the file system lists them (not
+// sorted); "." and ".." and plain files are left out. A missing folder gives none.
+[[nodiscard]] QStringList ListSubfolders(const QString &folder);
 
 } // namespace orrelin

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <unistd.h>
@@ -53,13 +54,36 @@ QImage NewPicture(int width, int height)
     if (width <= 0 || height <= 0)
         return {};
     // Refuse what loading would refuse too, rather than fail inside the allocator.
-    if (qint64(width) * height * 4 > qint64(PictureAllocationLimitMB()) * 1024 * 1024)
+    if (qint64(width) * height > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4)
         return {};
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return {};
     picture.fill(Qt::transparent);
     return picture;
+}
+
+void RotateFlipPicture(QImage &picture, RotateFlip how)
+{
+    if (picture.isNull())
+        return;
+    switch (how) {
+    case RotateFlip::Rotate90:
+        picture = picture.transformed(QTransform().rotate(90));
+        break;
+    case RotateFlip::Rotate180:
+        picture.mirror(true, true);
+        break;
+    case RotateFlip::Rotate270:
+        picture = picture.transformed(QTransform().rotate(270));
+        break;
+    case RotateFlip::FlipX:
+        picture.mirror(true, false);
+        break;
+    case RotateFlip::FlipY:
+        picture.mirror(false, true);
+        break;
+    }
 }
 
 } // namespace orrelin

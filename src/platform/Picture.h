@@ -21,4 +21,16 @@ namespace orrelin {
 // picture when either side is not positive or the pixels cannot be allocated.
 [[nodiscard]] QImage NewPicture(int width, int height);
 
+// Turns and mirrors of a picture, numbered as the classic imaging layer numbered them.
+enum class RotateFlip {
+    Rotate90 = 1,  // a quarter turn clockwise
+    Rotate180 = 2, // a half turn
+    Rotate270 = 3, // three quarter turns clockwise: a quarter turn to the left
+    FlipX = 4,     // mirror left and right
+    FlipY = 6      // mirror top and bottom
+};
+
+// Turns or mirrors picture in place; the empty picture stays empty.
+void RotateFlipPicture(QImage &picture, RotateFlip how);
+
 } // namespace orrelin

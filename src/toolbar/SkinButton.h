@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+namespace orrelin {
+
+class IniFile;
+class TfrmMiddle;
+
+// One skinned toolbar button: its rectangle on the toolbar, its action name and one picture per
+// state. Its clickable shape is the visible shape of the picture it shows.
+class TSkinButton {
+public:
+    explicit TSkinButton(TfrmMiddle *middle) : Middle(middle) {}
+    virtual ~TSkinButton() = default;
+    TSkinButton(const TSkinButton &) = delete;
+    TSkinButton &operator=(const TSkinButton &) = delete;
+
+    QImage NormalImage;
+    QImage MouseOverImage;
+    QImage InactiveImage;
+    QImage SelectedImage;
+    TfrmMiddle *const Middle;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    QString Action;
+    bool Selected = false;
+    bool MouseOver = false;
+
+    [[nodiscard]] QRect Rect() const { return QRect(X, Y, Width, Height); }
+
+    // Fills the action, the rectangle and the four pictures from one section of a button set's
+    // description file; picture names are relative to that file's folder.
+    void LoadFromIni(const QString &section, const IniFile &ini);
+    // The picture of the current state: inactive application, then mouse over, then selected,
+    // then normal.
+    [[nodiscard]] const QImage &StateImage() const;
+    // Whether the state picture has a visible pixel at (x, y), counted from the button's corner
+    // on the picture's own pixels (the picture is not scaled for the test).
+    [[nodiscard]] bool HitTest(int x, int y) const;
+    // Draws the state picture stretched into rect.
+    void DrawState(QPainter &painter, const QRect &rect) const;
+    // Redraws the button on the toolbar at once: the background under it, then its picture.
+    void DrawToDC() const;
+    // Runs the button's command; an unknown action does nothing.
+    void ExecuteAction() const;
+};
+
+// The action name lower-cased on the ASCII letters alone, as action names are matched.
+[[nodiscard]] QString AsciiLower(const QString &text);
+
+} // namespace orrelin

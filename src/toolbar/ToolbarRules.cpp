@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "toolbar/ToolbarRules.h"
+
+#include "platform/Picture.h"
+
+#include <QBrush>
+#include <QPainter>
+
+namespace orrelin {
+
+int ZoomedIn(int zoom)
+{
+    return zoom >= MaxZoom / 2 ? MaxZoom : zoom * 2;
+}
+
+int ZoomedOut(int zoom)
+{
+    return std::max(zoom / 2, 1);
+}
+
+QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
+{
+    QImage background = NewPicture(size.width(), size.height());
+    if (background.isNull() || skinBackground.isNull() || skinBackground.width() <= 0)
+        return background;
+    QPainter painter(&background);
+    QBrush brush(skinBackground);
+    // Seams would blend with smoothing on: tiles stay unsmoothed.
+    const float sx = float(size.width()) / float(skinBackground.width());
+    brush.setTransform(QTransform::fromScale(sx, 1));
+    painter.fillRect(QRect(QPoint(0, 0), size), brush);
+    return background;
+}
+
+} // namespace orrelin
