@@ -47,6 +47,7 @@ public:
     bool RollingUp = false;
     std::optional<QImage> CurrentImage; // none until a picture is opened; empty if unreadable
     bool RolledUp = false;
+    int UnrolledHeight = 0; // the middle height when rolling up began
     bool IsActive = true;
     QString SkinDir;
     QString ButtonSetDir;
@@ -83,6 +84,9 @@ public:
     void RenderFrames(int width, int height);
     // The picture size at which the framed picture fits the screen in the current look.
     [[nodiscard]] QSize FitToScreen(int width, int height) const;
+
+    // Rolls the group up to its title bar (true) or down again (false) in tenth steps.
+    void SetRolledUp(bool value);
 
     [[nodiscard]] int ToolbarHeight() const { return ToolbarPanelHeight; }
     void SetToolbarHeight(int height);
@@ -126,6 +130,8 @@ private:
     bool Image2WindowProc(QEvent *event);
     bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
+    // One step of the roll animation: the lower windows at middle height height.
+    void RollStep(int x, int y, int width, int height, bool show);
     // The toolbar background at the toolbar's current size, made anew when the size changed.
     const QImage &FittedToolbarBackground();
     void ComposeToolbar();
