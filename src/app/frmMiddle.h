@@ -15,6 +15,7 @@
 
 namespace orrelin {
 
+class FrameWindow;
 class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
@@ -88,6 +89,11 @@ public:
     // Rolls the group up to its title bar (true) or down again (false) in tenth steps.
     void SetRolledUp(bool value);
 
+    // Minimises the whole group: the middle window goes to the taskbar, the frames hide.
+    void MinimizeGroup();
+    // Shows the name, author and notes of the skin in use in a message box.
+    void ShowSkinInfo();
+
     [[nodiscard]] int ToolbarHeight() const { return ToolbarPanelHeight; }
     void SetToolbarHeight(int height);
     [[nodiscard]] QColor WindowColor() const;
@@ -122,6 +128,7 @@ protected:
     void FormShow() override;
     void BoundsChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -132,6 +139,7 @@ private:
     void LayoutPanels();
     // One step of the roll animation: the lower windows at middle height height.
     void RollStep(int x, int y, int width, int height, bool show);
+    void HideFramesWhileMinimized();
     // The toolbar background at the toolbar's current size, made anew when the size changed.
     const QImage &FittedToolbarBackground();
     void ComposeToolbar();
@@ -141,6 +149,7 @@ private:
     bool FiltersInstalled = false;
     QImage ToolbarCanvas;            // the toolbar as last composed and shown
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
+    std::vector<FrameWindow *> FramesHiddenByMinimize;
 };
 
 } // namespace orrelin
