@@ -31,12 +31,14 @@ def shade(rgb, delta):
 # sampled at SS x SS points per pixel.
 
 
-def render_field(fn, x0, y0, w, h, pad=3):
+def render_field(fn, x0, y0, w, h, pad=3, resample=Image.LANCZOS):
     """Render fn(x, y) -> (r, g, b, a) over the pixel rectangle (x0, y0, w, h).
 
     The region is sampled with a margin of `pad` pixels on every side, so the
     Lanczos kernel sees real neighbours at the crop edges: two regions cut
-    from the same field therefore join without a seam.
+    from the same field therefore join without a seam. Flat art whose edges
+    lie on the pixel grid passes resample=Image.BOX (plain coverage, no
+    ringing beside hard edges).
     """
     bw, bh = (w + 2 * pad) * SS, (h + 2 * pad) * SS
     data = []
@@ -48,7 +50,7 @@ def render_field(fn, x0, y0, w, h, pad=3):
             data.append((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
     big = Image.new("RGBA", (bw, bh))
     big.putdata(data)
-    small = big.resize((w + 2 * pad, h + 2 * pad), Image.LANCZOS)
+    small = big.resize((w + 2 * pad, h + 2 * pad), resample)
     # The filter's ringing must not make a solid pixel faintly see-through:
     # a pixel all of whose samples are opaque stays exactly opaque.
     solid_mask = big.getchannel("A").point(lambda a: 255 if a == 255 else 0)
@@ -189,14 +191,14 @@ def layer(base, paint, mask):
     return base
 
 
-def finish(big, w, h, shape=None):
+def finish(big, w, h, shape=None, resample=Image.LANCZOS):
     """Bring a supersampled RGBA image down to w x h.
 
     When `shape` (a Canvas or L image at SS) is given, every final pixel the
     shape does not touch at all gets alpha exactly 0: the program hit-tests
     on alpha != 0, so the Lanczos filter's faint ringing must not leak out.
     """
-    small = big.resize((w, h), Image.LANCZOS)
+    small = big.resize((w, h), resample)
     if shape is not None:
         m = shape.img if isinstance(shape, Canvas) else shape
         cover = m.resize((w, h), Image.BOX)

@@ -2,12 +2,17 @@
 """Puts a skin and a button set together the way the program does and
 writes mock screenshots of the whole window group.
 
-    /usr/bin/python3 tools/art/preview.py [skin_dir] [buttons_dir] [out_dir]
+    /usr/bin/python3 tools/art/preview.py
+    /usr/bin/python3 tools/art/preview.py skin_dir buttons_dir [out_dir]
 
-Defaults: Skins/Default, Buttons/Default, /tmp/orrelin-preview. Writes
-active.png, inactive.png, rolled.png, rolled_inactive.png, the same at 3x
-around the corners (zoom_*.png), and every toolbar button at 8x
-(buttons_8x.png).
+Without arguments every bundled skin is composed with every bundled button
+set, each pair into its own folder /tmp/orrelin-preview/<skin>-<buttons>/,
+and an overview of all pairs is written to /tmp/orrelin-preview/all.png.
+With arguments, one pair is written to out_dir (default
+/tmp/orrelin-preview). Each folder gets active.png, inactive.png,
+rolled.png, rolled_inactive.png, active_hover.png, the same enlarged 3x
+around the corners (zoom_*.png), every toolbar button at 8x (buttons_8x.png)
+and every caption button at 8x (caption_buttons_8x.png).
 """
 
 import configparser
@@ -24,6 +29,14 @@ FONT_FILES = {
     ("dejavu sans", 1): "DejaVuSans-Bold.ttf",
     ("dejavu sans", 2): "DejaVuSans-Oblique.ttf",
     ("dejavu sans", 3): "DejaVuSans-BoldOblique.ttf",
+    ("dejavu sans mono", 0): "DejaVuSansMono.ttf",
+    ("dejavu sans mono", 1): "DejaVuSansMono-Bold.ttf",
+    ("dejavu sans mono", 2): "DejaVuSansMono-Oblique.ttf",
+    ("dejavu sans mono", 3): "DejaVuSansMono-BoldOblique.ttf",
+    ("dejavu serif", 0): "DejaVuSerif.ttf",
+    ("dejavu serif", 1): "DejaVuSerif-Bold.ttf",
+    ("dejavu serif", 2): "DejaVuSerif-Italic.ttf",
+    ("dejavu serif", 3): "DejaVuSerif-BoldItalic.ttf",
 }
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 
@@ -290,66 +303,116 @@ def zoom_corners(img, scale=3, box=90):
     return out
 
 
-def buttons_sheet(bset_dir, scale=8):
+def buttons_sheet(skin, bset_dir, scale=8):
+    """Every toolbar button in its four states at 8x, each over the part of
+    the skin's toolbar background that lies under it."""
     bini = Ini(os.path.join(bset_dir, "values.ini"))
     n = bini.int("Main", "NumOfButtons", 0)
+    th = bini.int("Main", "ToolbarHeight", 53)
     states = ("normalImage", "mouseoverImage", "selectedImage",
               "inactiveImage")
-    cell = 32 * scale + 8
-    out = checker(len(states) * cell, n * cell, 4 * scale)
-    bg = Image.new("RGBA", (32, 32), (48, 52, 58, 255))
+    rects = []
     for k in range(n):
         s = "Button-%d" % k
+        rects.append((bini.int(s, "X", 0), bini.int(s, "Y", 0),
+                      bini.int(s, "Width", 32), bini.int(s, "Height", 32)))
+    size = max([max(r[2], r[3]) for r in rects] or [32])
+    bg = stretch_tile(load(os.path.join(skin.dir, "bg.bmp")),
+                      max([r[0] + r[2] for r in rects] or [1]), th)
+    cell = size * scale + 8
+    out = checker(len(states) * cell, max(n, 1) * cell, 4 * scale)
+    for k in range(n):
+        s = "Button-%d" % k
+        x, y, w, h = rects[k]
         for j, st in enumerate(states):
             img = load(os.path.join(bset_dir, bini.get(s, st, "")))
             if img is None:
                 continue
-            tile = bg.copy()
-            tile.alpha_composite(img)
-            out.paste(tile.resize((32 * scale, 32 * scale), Image.NEAREST),
+            tile = bg.crop((x, y, x + w, y + h))
+            tile.alpha_composite(img.resize((w, h)))
+            out.paste(tile.resize((w * scale, h * scale), Image.NEAREST),
                       (j * cell, k * cell))
     return out
 
 
 def caption_sheet(skin, scale=8):
-    """The twelve caption-button images at 8x over the title bar colour."""
+    """The twelve caption-button images at 8x, each over the middle of the
+    title strip of its look."""
     rows = [("active_close.png", "mouseover_close.png", "inactive_close.png"),
             ("active_min.png", "mouseover_Min.png", "inactive_min.png"),
             ("active_max.png", "mouseover_Max.png", "inactive_max.png"),
             ("active_Roll.png", "mouseover_Roll.png", "inactive_Roll.png")]
-    cell = 20 * scale + 8
+    imgs = [[skin.img(name) for name in names] for names in rows]
+    size = max([max(i.width, i.height) for r in imgs for i in r if i]
+               or [20]) + 4
+    cell = size * scale + 8
     out = checker(3 * cell, 4 * cell, 4 * scale)
-    for r, names in enumerate(rows):
-        for c, name in enumerate(names):
-            img = skin.img(name)
+    for r, row_imgs in enumerate(imgs):
+        for c, img in enumerate(row_imgs):
             if img is None:
                 continue
-            tile = Image.new("RGBA", (20, 20), (58, 62, 70, 255))
-            tile.alpha_composite(img, ((20 - img.width) // 2,
-                                       (20 - img.height) // 2))
-            out.paste(tile.resize((20 * scale, 20 * scale), Image.NEAREST),
-                      (c * cell, r * cell))
+            strip = skin.img("inactive_top.png" if c == 2 else "top.png")
+            col = strip.getpixel((0, strip.height // 2)) if strip \
+                else (58, 62, 70, 255)
+            tile = Image.new("RGBA", (size, size), col[:3] + (255,))
+            tile.alpha_composite(img, ((size - img.width) // 2,
+                                       (size - img.height) // 2))
+            out.paste(tile.resize((size * scale, size * scale),
+                                  Image.NEAREST), (c * cell, r * cell))
     return out
 
 
-def main():
-    skin_dir = sys.argv[1] if len(sys.argv) > 1 else \
-        os.path.join(ROOT, "Skins", "Default")
-    bset_dir = sys.argv[2] if len(sys.argv) > 2 else \
-        os.path.join(ROOT, "Buttons", "Default")
-    out = sys.argv[3] if len(sys.argv) > 3 else "/tmp/orrelin-preview"
+def write_pair(skin_dir, bset_dir, out):
+    """All the pictures of one skin and button set pair into out."""
     os.makedirs(out, exist_ok=True)
     skin = Skin(skin_dir)
+    shots = {}
     for look in LOOKS:
         img = compose(skin, bset_dir, look)
+        shots[look] = img
         img.save(os.path.join(out, look + ".png"))
         if not look.startswith("rolled"):
             zoom_corners(img).save(os.path.join(out, "zoom_%s.png" % look))
     hov = compose(skin, bset_dir, "active", hover_caption=1,
                   hover_tool="zoomin")
     hov.save(os.path.join(out, "active_hover.png"))
-    buttons_sheet(bset_dir).save(os.path.join(out, "buttons_8x.png"))
+    zoom_corners(hov).save(os.path.join(out, "zoom_active_hover.png"))
+    buttons_sheet(skin, bset_dir).save(os.path.join(out, "buttons_8x.png"))
     caption_sheet(skin).save(os.path.join(out, "caption_buttons_8x.png"))
+    return shots
+
+
+def bundled(kind):
+    folder = os.path.join(ROOT, kind)
+    return sorted(d for d in os.listdir(folder)
+                  if os.path.isfile(os.path.join(folder, d, "values.ini")))
+
+
+def main():
+    if len(sys.argv) > 2:
+        out = sys.argv[3] if len(sys.argv) > 3 else "/tmp/orrelin-preview"
+        write_pair(sys.argv[1], sys.argv[2], out)
+        return
+    out = sys.argv[1] if len(sys.argv) > 1 else "/tmp/orrelin-preview"
+    # one row per pair: active, inactive, and the two rolled-up bars below
+    rows = []
+    for skin in bundled("Skins"):
+        for bset in bundled("Buttons"):
+            shots = write_pair(os.path.join(ROOT, "Skins", skin),
+                               os.path.join(ROOT, "Buttons", bset),
+                               os.path.join(out, "%s-%s" % (skin, bset)))
+            rows.append(shots)
+    if not rows:
+        return
+    w = max(r["active"].width for r in rows)
+    h = max(r["active"].height + r["rolled"].height for r in rows)
+    sheet = Image.new("RGBA", (2 * w, h * len(rows)), (255, 255, 255, 255))
+    for n, r in enumerate(rows):
+        sheet.paste(r["active"], (0, n * h))
+        sheet.paste(r["inactive"], (w, n * h))
+        sheet.paste(r["rolled"], (0, n * h + r["active"].height))
+        sheet.paste(r["rolled_inactive"], (w, n * h + r["active"].height))
+    sheet.save(os.path.join(out, "all.png"))
 
 
 if __name__ == "__main__":
