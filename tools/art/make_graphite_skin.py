@@ -276,7 +276,7 @@ def make_values(path):
             ("HorAlign", 2), ("VerAlign", 1),
             ("ColorA", 255), ("ColorR", CAPTION_COLOR[0]),
             ("ColorG", CAPTION_COLOR[1]), ("ColorB", CAPTION_COLOR[2]),
-            ("AlphaActive", 255), ("AlphaInActive", 232),
+            ("AlphaActive", 255), ("AlphaInActive", 238),
         ] + caption),
         ("Buttons", buttons),
     ])

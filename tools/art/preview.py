@@ -406,7 +406,7 @@ def main():
         return
     w = max(r["active"].width for r in rows)
     h = max(r["active"].height + r["rolled"].height for r in rows)
-    sheet = Image.new("RGBA", (2 * w, h * len(rows)), (255, 255, 255, 255))
+    sheet = Image.new("RGBA", (2 * w, h * len(rows)), (128, 128, 128, 255))
     for n, r in enumerate(rows):
         sheet.paste(r["active"], (0, n * h))
         sheet.paste(r["inactive"], (w, n * h))
