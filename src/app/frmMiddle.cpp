@@ -185,7 +185,7 @@ void TfrmMiddle::LoadSkin()
     setPalette(colours);
     AlphaActive = values.AlphaActive;
     AlphaInActive = values.AlphaInActive;
-    // A shown picture repaints at its next change anyway; the empty panel shows the colour now.
+    // An empty panel shows nothing but the colour, so it takes the new one at once.
     if (ImagePath.isEmpty())
         Image2->update();
     Caption = values.Caption;

@@ -225,6 +225,23 @@ TEST_F(TitleBarTest, AFontThatIsNotInstalledGivesNoCaption)
     EXPECT_TRUE(InkBounds(Shown()).isEmpty());
 }
 
+TEST_F(TitleBarTest, AbsurdCaptionValuesDrawNoHarm)
+{
+    const char *const values[] = {
+        "FontSize=2147483647\n",
+        "FontSize=100000\nVerAlign=1\n",
+        "X=2147483647\nY=-2147483648\nWidth=2147483647\nHeight=-2147483648\n",
+        "X=-2147483648\nWidth=-2147483648\nHorAlign=2\nVerAlign=2\n",
+        "FontStyle=-1\nHorAlign=99\nVerAlign=-99\n",
+    };
+    for (const char *v : values) {
+        Skin.Values(QByteArray("[Caption]\nFontName=DejaVu Sans\nText=") + QByteArray(3000, 'W') + "\n" + v);
+        TfrmTop &top = Start();
+        top.RenderFrame(300, 30);
+        EXPECT_EQ(Shown().size(), QSize(300, 30)) << v;
+    }
+}
+
 // Counts its renderings.
 class CountingTop : public TfrmTop {
 public:
