@@ -28,12 +28,12 @@ public:
         std::optional<QImage> InActive;
     };
 
-    TitleBarSkin Skin;
+    TitleBarSkin Skin; // the caption's font, colour and rectangles, the buttons' placements
     // Indexed by CaptionButtonKind (button n is element n - 1), decoded once per skin load.
     std::array<CaptionButtonPictures, CaptionButtonCount> CaptionButtons;
     quint8 CaptionAlpha = 255; // 0 invisible to 255 as drawn
     int HoverButton = 0;       // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
-    bool SizingSelf = false;
+    bool SizingSelf = false;   // true while RenderFrame takes its own size: that renders nothing more
     bool BarPressed = false;
     int LastMouseX = 0;
     int LastMouseY = 0;
