@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
+#include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
 
 #include <QDir>
@@ -168,7 +169,32 @@ QString TfrmMiddle::SkinFolderPath() const
     return JoinPath(Start.ProgramFolder, SkinDir) + u'/';
 }
 
-void TfrmMiddle::LoadSkin() {}
+void TfrmMiddle::LoadSkin()
+{
+    const QString folder = SkinFolderPath();
+    // One reader serves the middle window and the four frames.
+    const IniFile file(ResolvePathNoCase(folder + QStringLiteral("values.ini")));
+    ToolbarBackground.reset();
+    SkinBackground = LoadPictureNoCase(folder + QStringLiteral("bg.bmp"));
+
+    const MiddleSkinValues values = ReadMiddleSkinValues(file);
+    SkinFrames = values.Frames;
+    std::copy(values.BackgroundColor.begin(), values.BackgroundColor.end(), BackgroundColor);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, WindowColor());
+    setPalette(colours);
+    AlphaActive = values.AlphaActive;
+    AlphaInActive = values.AlphaInActive;
+    // An empty panel shows nothing but the colour, so it takes the new one at once.
+    if (ImagePath.isEmpty())
+        Image2->update();
+    Caption = values.Caption;
+
+    frmRight->LoadSkinValues(file);
+    frmBottom->LoadSkinValues(file);
+    frmTop->LoadSkinValues(file);
+    frmLeft->LoadSkinValues(file);
+}
 
 void TfrmMiddle::BoundsChanged()
 {

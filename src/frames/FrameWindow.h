@@ -3,6 +3,8 @@
 
 #include "platform/LayeredForm.h"
 
+#include <QImage>
+
 namespace orrelin {
 
 class IniFile;
@@ -26,6 +28,13 @@ public:
 
 protected:
     void FormCanResize(int newWidth, int newHeight) override;
+
+    // The folder of the skin this frame draws, ending in "/": the middle window's, reached
+    // through the owner until Middle is set; empty when there is none.
+    [[nodiscard]] QString SkinFolder() const;
+    // The border image name of the current look from the skin folder, read anew at each call;
+    // the active look's while Middle is unset. Empty when missing or unreadable.
+    [[nodiscard]] QImage LoadBorderImage(const QString &name) const;
 };
 
 } // namespace orrelin

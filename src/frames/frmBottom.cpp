@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "frames/frmBottom.h"
 
+#include "frames/FrameComposition.h"
 #include "platform/IniFile.h"
 #include "platform/Picture.h"
+#include "skin/SkinDescription.h"
+
+#include <QPainter>
 
 namespace orrelin {
 
 void TfrmBottom::RenderFrame(int width, int height)
 {
-    PushLayered(NewPicture(width, height));
+    QImage picture = NewPicture(width, height);
+    if (!picture.isNull()) {
+        QPainter painter(&picture);
+        DrawBottomFrame(painter, picture.size(), LoadBorderImage(QStringLiteral("bottom.png")));
+    }
+    PushLayered(picture);
 }
 
-void TfrmBottom::LoadSkinValues(const IniFile &) {}
+void TfrmBottom::LoadSkinValues(const IniFile &file)
+{
+    const ResizeBorders borders = ReadResizeBorders(file, QString::fromUtf16(BottomSection), 2);
+    ResizeBorder1 = borders.ResizeBorder1;
+    ResizeBorder2 = borders.ResizeBorder2;
+}
 
 } // namespace orrelin

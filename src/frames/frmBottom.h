@@ -5,11 +5,16 @@
 
 namespace orrelin {
 
+// The bottom border between the two lower corners: one copy of its image stretched across.
 class TfrmBottom : public FrameWindow {
     Q_OBJECT
 
 public:
     explicit TfrmBottom(QWidget *owner) : FrameWindow(owner) {}
+
+    // The resize zone: its upper and lower limits from the frame's top edge.
+    int ResizeBorder1 = 0;
+    int ResizeBorder2 = 0;
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;

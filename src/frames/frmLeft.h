@@ -5,11 +5,16 @@
 
 namespace orrelin {
 
+// The left border: its edge image tiled down to its corner image at the bottom.
 class TfrmLeft : public FrameWindow {
     Q_OBJECT
 
 public:
     explicit TfrmLeft(QWidget *owner) : FrameWindow(owner) {}
+
+    // The resize zone: its left and right limits from the frame's left edge.
+    int ResizeBorder1 = 0;
+    int ResizeBorder2 = 0;
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;

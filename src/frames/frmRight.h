@@ -5,11 +5,19 @@
 
 namespace orrelin {
 
+// The right border: its edge image tiled down to its corner image at the bottom.
 class TfrmRight : public FrameWindow {
     Q_OBJECT
 
 public:
     explicit TfrmRight(QWidget *owner) : FrameWindow(owner) {}
+
+    // The resize zones: left and right limits, then the corner zone's upper and lower limits
+    // above the bottom edge.
+    int ResizeBorder1 = 0;
+    int ResizeBorder2 = 0;
+    int ResizeBorder3 = 0;
+    int ResizeBorder4 = 0;
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;

@@ -120,7 +120,8 @@ class Icon:
         x0, y0, x1, y1 = self.box
         self.ow, self.oh = x1 - x0, y1 - y0
         self.sun = (x0 + SUN_C[0] * self.ow, y0 + SUN_C[1] * self.oh)
-        self.sun_r = SUN_R * self.ow
+        # a bigger sun keeps the smallest sizes readable
+        self.sun_r = (SUN_R if n >= 32 else 0.23) * self.ow
         self.glow_r = GLOW_R * self.ow
 
     def scene(self, x, y):

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+#include "frames/FrameComposition.h"
+
+#include <QBrush>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <limits>
+#include <vector>
+
+namespace orrelin {
+
+namespace {
+
+int SaturatedSum(qint64 a, qint64 b)
+{
+    return int(std::clamp<qint64>(a + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Where a run of length extent starts in a space of length room, for an alignment code.
+qreal AlignedStart(qreal start, qreal room, qreal extent, int align)
+{
+    switch (align) {
+    case 1:
+        return start + (room - extent) / 2;
+    case 2:
+        return start + room - extent;
+    default:
+        return start;
+    }
+}
+
+// Draws picture stretched into target, blended along the stretched side only: the painter's own
+// smoothing would also blur the side that keeps its size.
+void DrawStretched(QPainter &painter, const QRect &target, const QImage &picture)
+{
+    if (picture.isNull() || target.isEmpty())
+        return;
+    if (target.size() == picture.size()) {
+        painter.drawImage(target.topLeft(), picture);
+        return;
+    }
+    const QImage stretched = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(target.topLeft(), stretched);
+}
+
+} // namespace
+
+QPoint ButtonOriginFor(const ButtonPlacement &placement, int width)
+{
+    qint64 anchor = 0;
+    if (placement.Align == 1)
+        anchor = width / 2; // integer division truncates toward zero, as the anchor must
+    else if (placement.Align == 2)
+        anchor = width;
+    return {SaturatedSum(anchor, placement.X), placement.Y};
+}
+
+QRectF CaptionLayoutRect(const PercentRect &rect, int width, int height)
+{
+    const double w = width / 100.0;
+    const double h = height / 100.0;
+    return {w * rect.X, h * rect.Y, w * rect.Width, h * rect.Height};
+}
+
+std::optional<QFont> CaptionFont(const QString &family, int pixelSize, int styleBits)
+{
+    if (pixelSize <= 0 || family.isEmpty())
+        return std::nullopt;
+    // Qt would quietly substitute another family; a skin naming a font the system lacks gets
+    // no caption instead of a surprise.
+    const QStringList families = QFontDatabase::families();
+    const auto found = std::find_if(families.begin(), families.end(), [&](const QString &installed) {
+        return installed.compare(family, Qt::CaseInsensitive) == 0;
+    });
+    if (found == families.end())
+        return std::nullopt;
+    QFont font(*found);
+    font.setPixelSize(pixelSize);
+    font.setBold(styleBits & 1);
+    font.setItalic(styleBits & 2);
+    font.setUnderline(styleBits & 4);
+    font.setStrikeOut(styleBits & 8);
+    return font;
+}
+
+QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &rect, int horAlign,
+                         int verAlign)
+{
+    QPainterPath path;
+    if (text.isEmpty())
+        return path;
+
+    const bool wraps = rect.width() > 0;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+
+    struct Line {
+        QString Text;
+        qreal Top;
+        qreal Ascent;
+    };
+    std::vector<Line> lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(wraps ? rect.width() : std::numeric_limits<int>::max() / 4.0);
+        lines.push_back({text.mid(line.textStart(), line.textLength()), height, line.ascent()});
+        height += line.height();
+    }
+    layout.endLayout();
+
+    const QFontMetricsF metrics(font);
+    const qreal roomHeight = std::max<qreal>(rect.height(), 0);
+    const qreal roomWidth = std::max<qreal>(rect.width(), 0);
+    const qreal top = AlignedStart(rect.y(), roomHeight, height, verAlign);
+    for (Line &line : lines) {
+        // A space at a line break takes no room of its own.
+        while (!line.Text.isEmpty() && line.Text.back().isSpace())
+            line.Text.chop(1);
+        if (line.Text.isEmpty())
+            continue;
+        const qreal left = AlignedStart(rect.x(), roomWidth, metrics.horizontalAdvance(line.Text), horAlign);
+        path.addText(QPointF(left, top + line.Top + line.Ascent), font, line.Text);
+    }
+    return path;
+}
+
+void DrawCaption(QPainter &painter, const QString &text, const QFont &font, const QRectF &rect, int horAlign,
+                 int verAlign, QRgb colour)
+{
+    const QPainterPath path = CaptionPath(text, font, rect, horAlign, verAlign);
+    if (path.isEmpty())
+        return;
+    // The rectangle cuts the caption only in a direction in which it has room.
+    QRectF clip(painter.window());
+    if (rect.width() > 0) {
+        clip.setLeft(std::max(clip.left(), rect.left()));
+        clip.setRight(std::min(clip.right(), rect.right()));
+    }
+    if (rect.height() > 0) {
+        clip.setTop(std::max(clip.top(), rect.top()));
+        clip.setBottom(std::min(clip.bottom(), rect.bottom()));
+    }
+    if (clip.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(clip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(path, QColor::fromRgba(colour));
+    painter.restore();
+}
+
+void DrawTitleStrip(QPainter &painter, QSize size, const QImage &leftTop, const QImage &top,
+                    const QImage &rightTop)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const int wl = leftTop.width();
+    const int wr = rightTop.width();
+    DrawStretched(painter, QRect(0, 0, wl, h), leftTop);
+    DrawStretched(painter, QRect(w - wr, 0, wr, h), rightTop);
+
+    const qint64 span = qint64(w) - wl - wr;
+    if (span <= 0 || top.width() <= 0)
+        return;
+    // One copy spans the room between the corners. Smoothing stays off: it would blend each
+    // tile's edge with the next one's.
+    const float sx = float(span) / float(top.width());
+    QBrush brush(top);
+    brush.setTransform(QTransform::fromTranslate(wl, 0).scale(sx, 1));
+    painter.fillRect(QRectF(wl, 0, qreal(span), h), brush);
+}
+
+void DrawSideFrame(QPainter &painter, QSize size, const QImage &edge, const QImage &corner)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const int hb = corner.height();
+    DrawStretched(painter, QRect(0, h - hb, w, hb), corner);
+    if (!edge.isNull() && h - hb > 0)
+        painter.fillRect(QRectF(0, 0, w, h - hb), QBrush(edge));
+}
+
+void DrawBottomFrame(QPainter &painter, QSize size, const QImage &image)
+{
+    if (image.width() <= 0)
+        return;
+    // Qt samples pixels at their centres, so the first column of the frame shows the image's
+    // first column however far it is stretched.
+    const float sx = float(size.width()) / float(image.width());
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromScale(sx, 1));
+    painter.fillRect(QRect(QPoint(0, 0), size), brush);
+}
+
+} // namespace orrelin

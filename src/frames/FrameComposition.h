@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "skin/SkinDescription.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace orrelin {
+
+// The top-left corner of a caption button's image in a title bar width pixels wide: the
+// offset counted from the left edge, the middle (width / 2, truncated toward zero) or the right
+// edge. Sums beyond the integer range stop at its ends.
+[[nodiscard]] QPoint ButtonOriginFor(const ButtonPlacement &placement, int width);
+
+// The caption's layout rectangle in a width x height title bar: the percentages of rect taken
+// of the bar's width (X, Width) and height (Y, Height).
+[[nodiscard]] QRectF CaptionLayoutRect(const PercentRect &rect, int width, int height);
+
+// The caption font: family among the installed ones (case ignored), em size in pixels, style
+// bits 1 bold, 2 italic, 4 underline, 8 strikeout. None when the family is not installed or
+// the size is not positive: the caption is then not drawn.
+[[nodiscard]] std::optional<QFont> CaptionFont(const QString &family, int pixelSize, int styleBits);
+
+// The outline of text laid out in rect: wrapped to the rectangle's width (at words, or inside
+// a word that does not fit), the lines aligned near (0), centre (1) or far (2) both ways; any
+// other alignment code counts as near. A rectangle 0 or less wide does not wrap, and one 0 or
+// less high does not limit; alignment then counts from its edge.
+[[nodiscard]] QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &rect,
+                                       int horAlign, int verAlign);
+
+// Fills the caption's outline with colour, anti-aliased, cut to the layout rectangle.
+void DrawCaption(QPainter &painter, const QString &text, const QFont &font, const QRectF &rect, int horAlign,
+                 int verAlign, QRgb colour);
+
+// The title strip of a size.width() x size.height() title bar: each corner at its own width,
+// stretched to the bar's height, at its edge; one copy of top stretched over the span between
+// them, repeating downward at its own height. A span of 0 or less, or an empty top image,
+// leaves the middle transparent.
+void DrawTitleStrip(QPainter &painter, QSize size, const QImage &leftTop, const QImage &top,
+                    const QImage &rightTop);
+
+// A left or right border: the corner at the bottom, stretched to the frame's width at its own
+// height; the edge tiled at scale 1 from the top-left corner down to the corner.
+void DrawSideFrame(QPainter &painter, QSize size, const QImage &edge, const QImage &corner);
+
+// The bottom border: one copy of image stretched to the frame's width, repeating downward at
+// its own height. An empty image leaves the frame transparent.
+void DrawBottomFrame(QPainter &painter, QSize size, const QImage &image);
+
+} // namespace orrelin
