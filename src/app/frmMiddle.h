@@ -89,6 +89,10 @@ public:
     void LoadSkin();
     void LoadButtonSet();
 
+    // Runs the desktop's menu for the shown file at the cursor and carries out the chosen entry;
+    // the picture stays shown. False when no menu opened: no picture yet, or its file has gone.
+    bool Image2ContextPopup();
+
 protected:
     void FormShow() override;
     void BoundsChanged() override;
