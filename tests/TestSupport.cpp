@@ -71,3 +71,8 @@ MessageBoxCatcher::MessageBoxCatcher()
 }
 
 } // namespace orrelin::test
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

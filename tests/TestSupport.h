@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace orrelin::test {
@@ -69,3 +70,6 @@ private:
 };
 
 } // namespace orrelin::test
+
+// Lets test failures show texts as text.
+void PrintTo(const QString &text, std::ostream *out);

@@ -124,6 +124,10 @@ public:
     // Switches to the button set in the folder of that name under Buttons.
     void DUMMYITEM1Click(const QString &folder);
 
+    // Runs the desktop's menu for the shown file at the cursor and carries out the chosen entry;
+    // the picture stays shown. False when no menu opened: no picture yet, or its file has gone.
+    bool Image2ContextPopup();
+
 protected:
     void FormShow() override;
     void BoundsChanged() override;
