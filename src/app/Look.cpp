@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The group's look as the desktop sees it: minimised together and restored together.
+// The group's look: active and inactive, minimised and restored together.
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
@@ -9,6 +9,48 @@
 #include <QEvent>
 
 namespace orrelin {
+
+void TfrmMiddle::ApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        ApplicationEvents1Activate();
+    else
+        ApplicationEvents1Deactivate();
+}
+
+void TfrmMiddle::ApplicationEvents1Activate()
+{
+    IsActive = true;
+    frmTop->CaptionAlpha = quint8(AlphaActive & 0xFF);
+    RenderFramesInPlace();
+    // The buttons change after the frames when the application comes back.
+    RedrawButtons();
+}
+
+void TfrmMiddle::ApplicationEvents1Deactivate()
+{
+    IsActive = false;
+    // ... and before them when it goes.
+    RedrawButtons();
+    frmTop->CaptionAlpha = quint8(AlphaInActive & 0xFF);
+    RenderFramesInPlace();
+}
+
+void TfrmMiddle::RenderFramesInPlace()
+{
+    // Each frame keeps its place and takes its size in the new look; the next placement of the
+    // group puts them around the middle window again.
+    const FrameSizes f = CurrentFrames();
+    const int w = Width(), h = Height();
+    const GroupRects g = GroupRectsFor(QRect(0, 0, w, h), f);
+    frmTop->RenderFrame(g.Top.width(), g.Top.height());
+    frmTop->SetBounds(frmTop->Left(), frmTop->Top(), g.Top.width(), g.Top.height());
+    frmBottom->RenderFrame(g.Bottom.width(), g.Bottom.height());
+    frmLeft->RenderFrame(g.Left.width(), g.Left.height());
+    frmRight->RenderFrame(g.Right.width(), g.Right.height());
+    RenderFrames(w, h);
+    frmTop->SetWidth(g.Top.width());
+}
 
 void TfrmMiddle::MinimizeGroup()
 {

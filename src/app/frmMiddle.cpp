@@ -15,6 +15,7 @@
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPaintEvent>
@@ -38,6 +39,7 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
         panel->setMouseTracking(true);
     }
     FormCreate();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
 }
 
 TfrmMiddle::~TfrmMiddle()

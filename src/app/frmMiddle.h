@@ -89,6 +89,10 @@ public:
     // Rolls the group up to its title bar (true) or down again (false) in tenth steps.
     void SetRolledUp(bool value);
 
+    // The application became active, or another one did: the frames and the toolbar buttons
+    // take the look of the new state, and the title bar its opacity.
+    void ApplicationEvents1Activate();
+    void ApplicationEvents1Deactivate();
     // Minimises the whole group: the middle window goes to the taskbar, the frames hide.
     void MinimizeGroup();
     // Shows the name, author and notes of the skin in use in a message box.
@@ -144,6 +148,9 @@ private:
     // One step of the roll animation: the lower windows at middle height height.
     void RollStep(int x, int y, int width, int height, bool show);
     void HideFramesWhileMinimized();
+    void ApplicationStateChanged(Qt::ApplicationState state);
+    // Renders the four frames in the current look where they stand.
+    void RenderFramesInPlace();
     // The toolbar background at the toolbar's current size, made anew when the size changed.
     const QImage &FittedToolbarBackground();
     void ComposeToolbar();

@@ -27,4 +27,9 @@ void TfrmBottom::LoadSkinValues(const IniFile &file)
     ResizeBorder2 = borders.ResizeBorder2;
 }
 
+ResizeZone TfrmBottom::ZoneAt(int, int y) const
+{
+    return BottomZoneAt(ResizeBorder1, ResizeBorder2, y);
+}
+
 } // namespace orrelin

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "frames/FrameWindow.h"
+#include "frames/BorderFrame.h"
 
 namespace orrelin {
 
 // The bottom border between the two lower corners: one copy of its image stretched across.
-class TfrmBottom : public FrameWindow {
+class TfrmBottom : public BorderFrame {
     Q_OBJECT
 
 public:
-    explicit TfrmBottom(QWidget *owner) : FrameWindow(owner) {}
+    explicit TfrmBottom(QWidget *owner) : BorderFrame(owner) {}
 
     // The resize zone: its upper and lower limits from the frame's top edge.
     int ResizeBorder1 = 0;
@@ -18,6 +18,7 @@ public:
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;
+    [[nodiscard]] ResizeZone ZoneAt(int x, int y) const override;
 };
 
 } // namespace orrelin

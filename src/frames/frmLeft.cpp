@@ -28,4 +28,9 @@ void TfrmLeft::LoadSkinValues(const IniFile &file)
     ResizeBorder2 = borders.ResizeBorder2;
 }
 
+ResizeZone TfrmLeft::ZoneAt(int x, int) const
+{
+    return LeftZoneAt(ResizeBorder1, ResizeBorder2, x);
+}
+
 } // namespace orrelin

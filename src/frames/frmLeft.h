@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "frames/FrameWindow.h"
+#include "frames/BorderFrame.h"
 
 namespace orrelin {
 
 // The left border: its edge image tiled down to its corner image at the bottom.
-class TfrmLeft : public FrameWindow {
+class TfrmLeft : public BorderFrame {
     Q_OBJECT
 
 public:
-    explicit TfrmLeft(QWidget *owner) : FrameWindow(owner) {}
+    explicit TfrmLeft(QWidget *owner) : BorderFrame(owner) {}
 
     // The resize zone: its left and right limits from the frame's left edge.
     int ResizeBorder1 = 0;
@@ -18,6 +18,7 @@ public:
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;
+    [[nodiscard]] ResizeZone ZoneAt(int x, int y) const override;
 };
 
 } // namespace orrelin

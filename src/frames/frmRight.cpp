@@ -30,4 +30,9 @@ void TfrmRight::LoadSkinValues(const IniFile &file)
     ResizeBorder4 = borders.ResizeBorder4;
 }
 
+ResizeZone TfrmRight::ZoneAt(int x, int y) const
+{
+    return RightZoneAt(ResizeBorder1, ResizeBorder2, ResizeBorder3, ResizeBorder4, Height(), x, y);
+}
+
 } // namespace orrelin

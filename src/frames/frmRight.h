@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "frames/FrameWindow.h"
+#include "frames/BorderFrame.h"
 
 namespace orrelin {
 
 // The right border: its edge image tiled down to its corner image at the bottom.
-class TfrmRight : public FrameWindow {
+class TfrmRight : public BorderFrame {
     Q_OBJECT
 
 public:
-    explicit TfrmRight(QWidget *owner) : FrameWindow(owner) {}
+    explicit TfrmRight(QWidget *owner) : BorderFrame(owner) {}
 
     // The resize zones: left and right limits, then the corner zone's upper and lower limits
     // above the bottom edge.
@@ -21,6 +21,7 @@ public:
 
     void RenderFrame(int width, int height) override;
     void LoadSkinValues(const IniFile &file) override;
+    [[nodiscard]] ResizeZone ZoneAt(int x, int y) const override;
 };
 
 } // namespace orrelin

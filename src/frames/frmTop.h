@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -18,7 +19,7 @@ class TfrmTop : public FrameWindow {
     Q_OBJECT
 
 public:
-    explicit TfrmTop(QWidget *owner) : FrameWindow(owner) {}
+    explicit TfrmTop(QWidget *owner);
 
     // The three pictures of a caption button; none until a skin is loaded, empty when its file
     // could not be read.
@@ -37,6 +38,7 @@ public:
     bool BarPressed = false;
     int LastMouseX = 0;
     int LastMouseY = 0;
+    QTimer Timer1; // the drag: each tick follows the cursor
 
     // Composes the title bar at width x height, pushes it and takes that size.
     void RenderFrame(int width, int height) override;
@@ -50,8 +52,30 @@ public:
     // The top-left corner of caption button n in a title bar width wide, in the current look.
     [[nodiscard]] QPoint ButtonOrigin(int n, int width) const;
 
+    // The title bar's width as it is rendered: the middle window's width and both side frames.
+    [[nodiscard]] int TitleBarWidth() const;
+    // The caption button with a visible pixel at (x, y), tested strictly inside its picture
+    // (its left column and top row never count) on the picture it shows in the active look;
+    // 0 when there is none. The lower number wins where buttons overlap.
+    [[nodiscard]] int ButtonAt(int x, int y) const;
+
+    void FormMouseDown(int x, int y);
+    void FormMouseMove(int x, int y);
+    void FormMouseUp(Qt::MouseButton button, int x, int y);
+    void FormDblClick();
+    // One drag step: the group follows the cursor's movement since the last step.
+    void Timer1Timer();
+    // Lists the skin folders in a menu at the cursor and switches to the one chosen.
+    void ShowSkinMenu();
+    // Switches to the skin in the folder of that name under Skins and redraws the group in it.
+    void DUMMY1Click(const QString &folder);
+
 protected:
     void FormCanResize(int newWidth, int newHeight) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
 } // namespace orrelin

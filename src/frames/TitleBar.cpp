@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+// What the mouse does on the title bar: caption buttons, dragging the group, the skin menu.
+#include "app/frmMiddle.h"
+#include "frames/frmBottom.h"
+#include "frames/frmLeft.h"
+#include "frames/frmRight.h"
+#include "frames/frmTop.h"
+#include "platform/FolderMenu.h"
+#include "platform/Paths.h"
+#include "platform/Screen.h"
+#include "platform/WindowBatch.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace orrelin {
+
+TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
+{
+    setMouseTracking(true);
+    Timer1.setInterval(1);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &TfrmTop::Timer1Timer);
+}
+
+int TfrmTop::TitleBarWidth() const
+{
+    if (!Middle)
+        return Width();
+    const FrameSizes f = Middle->CurrentFrames();
+    return int(std::clamp<qint64>(qint64(f.Left) + Middle->Width() + f.Right, INT_MIN, INT_MAX));
+}
+
+int TfrmTop::ButtonAt(int x, int y) const
+{
+    const int width = TitleBarWidth();
+    for (int n = 1; n <= CaptionButtonCount; ++n) {
+        const std::optional<QImage> image = ButtonImage(n);
+        if (!image)
+            continue;
+        const QPoint origin = ButtonOrigin(n, width);
+        const qint64 left = origin.x(), top = origin.y();
+        if (!(left < x && x < left + image->width() && top < y && y < top + image->height()))
+            continue;
+        if (qAlpha(image->pixel(int(x - left), int(y - top))) != 0)
+            return n;
+    }
+    return 0;
+}
+
+void TfrmTop::FormMouseDown(int x, int y)
+{
+    if (ButtonAt(x, y) != 0)
+        return;
+    const QPoint cursor = CursorPos();
+    LastMouseX = cursor.x();
+    LastMouseY = cursor.y();
+    BarPressed = true;
+}
+
+void TfrmTop::FormMouseMove(int x, int y)
+{
+    const int n = ButtonAt(x, y);
+    const auto renderAgain = [this] {
+        if (Middle)
+            RenderFrame(TitleBarWidth(), Middle->TopFrameHeight());
+    };
+    if (n != 0) {
+        if (HoverButton != n) {
+            HoverButton = n;
+            renderAgain();
+        }
+        return;
+    }
+    if (HoverButton != 0) {
+        HoverButton = 0;
+        renderAgain();
+    }
+    if (BarPressed && !Timer1.isActive()) {
+        // The drag starts here: a movement made before does not move the group.
+        const QPoint cursor = CursorPos();
+        LastMouseX = cursor.x();
+        LastMouseY = cursor.y();
+        Timer1.start();
+    }
+}
+
+void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
+{
+    BarPressed = false;
+    Timer1.stop();
+    if (!Middle)
+        return;
+    TfrmMiddle &m = *Middle;
+    switch (ButtonAt(x, y)) {
+    case 1:
+        QCoreApplication::quit();
+        break;
+    case 2:
+        m.MinimizeGroup();
+        break;
+    case 3:
+        if (m.CurrentImage) {
+            const QSize fitted = m.FitToScreen(m.CurrentImage->width(), m.CurrentImage->height());
+            m.PlaceWindowGroup(m.Left(), m.Top(), fitted.width(), fitted.height() + m.ToolbarHeight());
+            m.RenderFrames(fitted.width(), fitted.height() + m.ToolbarHeight());
+        } else {
+            m.PlaceWindowGroup(m.Left(), m.Top(), 320, 320);
+        }
+        break;
+    case 4:
+        m.SetRolledUp(!m.RolledUp);
+        break;
+    default:
+        if (button == Qt::RightButton)
+            ShowSkinMenu();
+        break;
+    }
+}
+
+void TfrmTop::FormDblClick()
+{
+    if (Middle)
+        Middle->MinimizeGroup();
+}
+
+void TfrmTop::Timer1Timer()
+{
+    if (!Middle)
+        return;
+    const QPoint cursor = CursorPos();
+    if (cursor == QPoint(LastMouseX, LastMouseY))
+        return;
+    const qint64 dx = qint64(cursor.x()) - LastMouseX, dy = qint64(cursor.y()) - LastMouseY;
+    LastMouseX = cursor.x();
+    LastMouseY = cursor.y();
+
+    TfrmMiddle &m = *Middle;
+    const FrameSizes f = m.CurrentFrames();
+    const qint64 x = m.Left() + dx, y = m.Top() + dy, w = m.Width();
+    // Rolled up, only the title bar shows: the hidden windows travel along at height 0.
+    const qint64 h = m.RolledUp ? 0 : m.Height();
+    const qint64 t = m.RolledUp ? Height() : f.Top;
+    const qint64 top = m.RolledUp ? Top() + dy : y - t;
+    WindowBatch batch(5);
+    batch.Add(m, SafeRect(x, y, w, h), Placement::NoZOrder);
+    batch.Add(*m.frmBottom, SafeRect(x, y + h, w, f.Bottom), Placement::NoZOrder);
+    batch.Add(*m.frmRight, SafeRect(x + w, y, f.Right, f.Bottom + h), Placement::NoZOrder);
+    batch.Add(*this, SafeRect(x - f.Left, top, w + f.Left + f.Right, t), Placement::NoZOrder);
+    batch.Add(*m.frmLeft, SafeRect(x - f.Left, y, f.Left, f.Bottom + h), Placement::NoZOrder);
+    batch.Apply();
+
+    for (FrameWindow *frame :
+         std::initializer_list<FrameWindow *>{m.frmBottom, this, m.frmRight, m.frmLeft}) {
+        if ((frame == this || !m.RolledUp) && !frame->NativeShown())
+            frame->ShowNative();
+    }
+}
+
+void TfrmTop::ShowSkinMenu()
+{
+    if (!Middle)
+        return;
+    const QString skins = JoinPath(Middle->Options().ProgramFolder, QStringLiteral("Skins"));
+    if (const auto folder = ChooseFolderAtCursor(ListSubfolders(skins)))
+        DUMMY1Click(*folder);
+}
+
+void TfrmTop::DUMMY1Click(const QString &folder)
+{
+    if (!Middle)
+        return;
+    TfrmMiddle &m = *Middle;
+    m.SkinDir = QStringLiteral("Skins\\") + folder;
+    m.LoadSkin();
+    m.PlaceWindowGroup(m.Left(), m.Top(), m.Width(), m.Height());
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{m.frmLeft, m.frmRight, this, m.frmBottom})
+        frame->RenderFrame(frame->Width(), frame->Height());
+    m.RenderFrames(m.Width(), m.Height());
+    m.Toolbar->update();
+    m.ShowSkinInfo();
+}
+
+void TfrmTop::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    FormMouseDown(p.x(), p.y());
+}
+
+void TfrmTop::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    FormMouseMove(p.x(), p.y());
+}
+
+void TfrmTop::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    FormMouseUp(event->button(), p.x(), p.y());
+}
+
+void TfrmTop::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        FormDblClick();
+}
+
+} // namespace orrelin
