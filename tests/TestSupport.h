@@ -3,12 +3,16 @@
 
 #include "app/frmMiddle.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -67,6 +71,38 @@ public:
 private:
     QTimer Poll;
     std::vector<Box> Seen;
+};
+
+// Watches for the popup menu a call opens, notes where it appeared, and then either clicks the
+// entry with the given text or, with none given, dismisses the menu with Escape.
+class PopupWatcher {
+public:
+    explicit PopupWatcher(QString choice = {}) : Choice(std::move(choice))
+    {
+        Poll.setInterval(5);
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            Poll.stop();
+            Seen = menu->pos();
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                if (!Choice.isEmpty() && action->text() == Choice) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        Poll.start();
+    }
+
+    std::optional<QPoint> Seen;
+
+private:
+    QString Choice;
+    QTimer Poll;
 };
 
 } // namespace orrelin::test

@@ -14,10 +14,14 @@
 #include "platform/WindowBatch.h"
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
+#include "view/FileDrop.h"
+#include "view/ViewRules.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -38,6 +42,10 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
         panel->setAttribute(Qt::WA_NoSystemBackground);
         panel->setMouseTracking(true);
     }
+    FileDrop1 = new TFileDrop(this);
+    FileDrop1->SetEnableDrop(true);
+    FileDrop1->SetDropControl(Image2);
+    FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
 }
@@ -222,11 +230,172 @@ bool TfrmMiddle::eventFilter(QObject *watched, QEvent *event)
 
 bool TfrmMiddle::Image2WindowProc(QEvent *event)
 {
-    if (event->type() != QEvent::Paint)
+    switch (event->type()) {
+    case QEvent::Paint: {
+        // Qt's backing store is the off-screen picture: the whole panel is composed there, with
+        // nothing erased first, and reaches the screen in one piece.
+        if (RollingUp || RollingDown)
+            return true;
+        QPainter painter(Image2);
+        PaintPanel(painter, Image2View(), Image2Levels);
+        return true;
+    }
+    case QEvent::Resize:
+        Image2Resize();
         return false;
-    QPainter painter(Image2);
-    painter.fillRect(Image2->rect(), WindowColor());
-    return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        Image2MouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        Image2MouseMove(mouse->modifiers(), at.x(), at.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->position().toPoint();
+        // The file's menu opens first; a right-button selection is cropped when it has closed.
+        if (mouse->button() == Qt::RightButton) {
+            // Closing the menu can bring a synthetic mouse move; the selection is what it was
+            // at the release.
+            const QRectF selection = SelectionRect;
+            Image2ContextPopup();
+            SelectionRect = selection;
+        }
+        Image2MouseUp(mouse->button(), mouse->modifiers(), at.x(), at.y());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+PanelView TfrmMiddle::Image2View() const
+{
+    PanelView view;
+    view.Panel = Image2->size();
+    view.Background = WindowColor();
+    if (CurrentImage) {
+        view.Picture = &*CurrentImage;
+        view.Source = SourceRect(CurrentImage->size(), PanX, PanY, Zoom);
+    }
+    if (Dragging && !MoveMode)
+        view.Selection = NormalisedSelection(SelectionRect);
+    return view;
+}
+
+void TfrmMiddle::Image2Resize()
+{
+    Image2->repaint();
+}
+
+void TfrmMiddle::Image2MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+{
+    Dragging = true;
+    const QPoint cursor = CursorPos();
+    PanMouseX = cursor.x();
+    PanMouseY = cursor.y();
+    SelectionRect = QRectF(x, y, 0, 0);
+}
+
+void TfrmMiddle::Image2MouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    if (!Dragging || !CurrentImage)
+        return;
+    if (MoveMode) {
+        const QPoint cursor = CursorPos();
+        const QPointF pan = PanAfterMove(QPointF(PanX, PanY), cursor - QPoint(PanMouseX, PanMouseY),
+                                         CurrentImage->size(), Zoom);
+        PanX = pan.x();
+        PanY = pan.y();
+        PanMouseX = cursor.x();
+        PanMouseY = cursor.y();
+    } else {
+        SelectionRect.setWidth(x - SelectionRect.x());
+        SelectionRect.setHeight(y - SelectionRect.y());
+    }
+    Image2->update();
+}
+
+void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    if (!Dragging)
+        return;
+    Dragging = false;
+    if (MoveMode)
+        return;
+    const QRectF selection = NormalisedSelection(SelectionRect);
+    if (selection.width() == 0 || selection.height() == 0 || !CurrentImage) {
+        // No crop: take the overlay of the drag away.
+        Image2->update();
+        return;
+    }
+    PanelView view = Image2View();
+    view.Selection.reset();
+    QImage cropped = CropPanel(view, selection, Image2Levels);
+    CurrentImage = std::move(cropped);
+    PanX = 0;
+    PanY = 0;
+    const int width = CurrentImage->width();
+    const int height = CurrentImage->height() + ToolbarHeight();
+    PlaceWindowGroup(Left(), Top(), width, height);
+    RenderFrames(width, height);
+    Image2->update();
+}
+
+void TfrmMiddle::FileDrop1Drop(QObject *)
+{
+    if (FileDrop1->Files().isEmpty())
+        return;
+    ImagePath = FileDrop1->Files().front();
+    // Freed before the next one is decoded, so two large pictures never share the memory.
+    CurrentImage.reset();
+    Image2Levels.Clear();
+    CurrentImage = LoadPicture(ImagePath);
+    const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
+    RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
+    Image2->update();
+}
+
+void TfrmMiddle::OpenFromDialog()
+{
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The desktop's own dialog matches the patterns with regard to case and would hide
+    // PHOTO.JPG; Qt's dialog matches them without.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setNameFilters({QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
+                           QStringLiteral("All Files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    FileDrop1->Files().clear();
+    FileDrop1->Files().append(dialog.selectedFiles().front());
+    FileDrop1Drop();
+}
+
+void TfrmMiddle::StepInFolder(int direction)
+{
+    const PathParts parts = SplitPicturePath(ImagePath);
+    const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
+    if (!FileListBox1.SetDirectory(folder)) {
+        ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
+        return;
+    }
+    const QStringList &names = FileListBox1.Items();
+    // With nothing to step to, the shown picture stays rather than giving way to an empty one.
+    if (names.isEmpty())
+        return;
+    FileListBox1.ItemIndex = SteppedIndex(IndexOfName(names, parts.Name), int(names.size()), direction);
+    FileDrop1->Files().clear();
+    FileDrop1->Files().append(FileListBox1.FileName());
+    FileDrop1Drop();
 }
 
 } // namespace orrelin

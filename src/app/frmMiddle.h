@@ -4,9 +4,13 @@
 #include "app/WindowGroup.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
+#include "view/FolderList.h"
+#include "view/PanelPainter.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
 
 #include <memory>
@@ -20,6 +24,7 @@ class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
 class TfrmTop;
+class TFileDrop;
 class TSkinButton;
 
 // Where the program stands: the folder of its skins and button sets, its settings file and
@@ -69,6 +74,14 @@ public:
     QWidget *Toolbar = nullptr;
     QWidget *Image2 = nullptr;
 
+    // Picture view state.
+    TFileDrop *FileDrop1 = nullptr;
+    FolderList FileListBox1{QDir::currentPath()}; // the folder stepped through; starts in the working folder
+    bool Dragging = false;                        // a button went down on Image2 and is not yet up
+    int PanMouseX = 0;                            // the cursor's screen position at the last pan step
+    int PanMouseY = 0;
+    QRectF SelectionRect; // Image2 pixels; negative sides when dragged left or up
+
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
     // Frame sizes of the current look, read anew at each use.
@@ -109,9 +122,19 @@ public:
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
 
-    // Opening pictures.
+    // Opens FileDrop1's first file and sizes the group to it; the others are ignored.
+    void FileDrop1Drop(QObject *sender = nullptr);
+    // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
+    // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round.
     void StepInFolder(int direction);
+
+    // What Image2 shows now.
+    [[nodiscard]] PanelView Image2View() const;
+    void Image2Resize();
+    void Image2MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image2MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void Image2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
     // The toolbar.
     // The first button, in list order, whose rectangle (both edges included) holds (x, y) and
@@ -161,6 +184,7 @@ private:
     QImage ToolbarCanvas;            // the toolbar as last composed and shown
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
     std::vector<FrameWindow *> FramesHiddenByMinimize;
+    PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
 };
 
 } // namespace orrelin

@@ -15,37 +15,7 @@
 namespace orrelin {
 namespace {
 
-// Watches for the popup menu a call opens, notes where it appeared, and then either clicks the
-// entry with the given text or, with none given, dismisses the menu with Escape.
-class PopupWatcher {
-public:
-    explicit PopupWatcher(QString choice = {}) : Choice(std::move(choice))
-    {
-        Poll.setInterval(5);
-        QObject::connect(&Poll, &QTimer::timeout, [this] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            Poll.stop();
-            Seen = menu->pos();
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *action : actions) {
-                if (!Choice.isEmpty() && action->text() == Choice) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    return;
-                }
-            }
-            QTest::keyClick(menu, Qt::Key_Escape);
-        });
-        Poll.start();
-    }
-
-    std::optional<QPoint> Seen;
-
-private:
-    QString Choice;
-    QTimer Poll;
-};
+using test::PopupWatcher;
 
 class Image2ContextPopupTest : public ::testing::Test {
 protected:

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orrelin {
+
+// The patterns of the pictures that stepping through a folder visits.
+inline constexpr char16_t PictureMask[] = u"*.png;*.jpg;*.gif;*.tif;*.tiff;*.jpeg";
+
+// The names of a folder's entries that the folder list holds: those that match any pattern of
+// mask (separated by ";", without regard to case) and are not hidden (a leading "."), sorted by
+// name without regard to case; names equal but for case keep a fixed order.
+[[nodiscard]] QStringList FolderListNames(const QStringList &entries, const QString &mask);
+
+// The index of name in names: the exact name first, else the first equal but for case; -1 when
+// absent. Preferring the exact name keeps stepping moving in a folder holding "a.png" and "A.png".
+[[nodiscard]] int IndexOfName(const QStringList &names, const QString &name);
+
+// The entry a step in direction (+1 next, -1 previous) leads to from index in a list of count
+// entries, wrapping round at both ends; from -1 next gives the first and previous the last.
+// -1 for an empty list.
+[[nodiscard]] int SteppedIndex(int index, int count, int direction);
+
+// The ordinary files of one folder that match a mask, read when the folder changes and kept
+// until it changes again, with one current entry or none.
+class FolderList {
+public:
+    explicit FolderList(QString folder, QString mask = QString::fromUtf16(PictureMask));
+
+    // Moves the list to folder, reading it when it is another folder than the one read last
+    // (a different name but for case is the same folder only if it is the same on disk).
+    // False, with nothing changed, when the folder cannot be read.
+    [[nodiscard]] bool SetDirectory(const QString &folder);
+
+    [[nodiscard]] const QString &Directory() const { return Folder; }
+    [[nodiscard]] const QStringList &Items() const { return Names; }
+
+    // The current entry, or -1 for none.
+    int ItemIndex = -1;
+    // The current entry's full path, or empty when none is current.
+    [[nodiscard]] QString FileName() const;
+
+private:
+    QString Folder;
+    QString Mask;
+    QStringList Names;
+    bool Read = false;
+};
+
+} // namespace orrelin

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace orrelin {
+
+// Halved copies of one picture (1/2, 1/4 ...), made on first need, so that a view that shrinks
+// the picture samples a copy near the panel's size: smooth stretching then stays cheap and
+// shows no moire. The copies follow the picture through its cache key.
+class PictureLevels {
+public:
+    // The copy to stretch when the picture is shown at scale (panel pixels per picture pixel,
+    // along the axis that shrinks least), and its size relative to the picture.
+    struct Level {
+        const QImage *Picture = nullptr;
+        double ScaleX = 1;
+        double ScaleY = 1;
+    };
+    [[nodiscard]] Level For(const QImage &picture, double scale);
+
+    void Clear();
+
+private:
+    qint64 Key = 0;
+    std::vector<QImage> Halved;
+};
+
+// The picture halved with a 2 x 2 box filter; an odd last row or column is dropped.
+[[nodiscard]] QImage HalvePicture(const QImage &picture);
+
+// What the panel shows at one moment.
+struct PanelView {
+    QSize Panel;                     // the panel's size in pixels
+    QColor Background = Qt::white;   // drawn opaque
+    const QImage *Picture = nullptr; // none: only the background (and the selection)
+    QRectF Source;                   // the part of the picture stretched over the panel
+    std::optional<QRectF> Selection; // a normalised selection in panel pixels, if any
+};
+
+// Paints the panel: the background, the source rectangle of the picture stretched over the
+// whole panel, and the selection's darkening overlay with its outline.
+void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels);
+
+// The panel painted into a new picture of the panel's size.
+[[nodiscard]] QImage ComposePanel(const PanelView &view, PictureLevels &levels);
+
+// Exactly what the panel shows of the picture inside selection (a normalised rectangle in panel
+// pixels), without background or overlay: transparent where the picture does not reach and
+// outside the panel. Its size is CropSize(selection).
+[[nodiscard]] QImage CropPanel(const PanelView &view, const QRectF &selection, PictureLevels &levels);
+
+} // namespace orrelin

@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: MIT
+#include "TestSupport.h"
+#include "ViewTestSupport.h"
+#include "app/frmMiddle.h"
+#include "view/FileDrop.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orrelin {
+namespace {
+
+using test::Open;
+using test::WriteFile;
+using test::WritePng;
+
+QImage Filled(QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    return picture;
+}
+
+class OpeningTest : public ::testing::Test {
+protected:
+    QString Picture(const QString &relative, QSize size = {40, 30}, QColor colour = Qt::red)
+    {
+        return WritePng(Pictures.filePath(relative), Filled(size, colour));
+    }
+
+    test::ProgramFolder Folder;
+    test::ScreenSizeScope Screen{QSize(1280, 1024)};
+    QTemporaryDir Pictures;
+    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
+};
+
+TEST_F(OpeningTest, ADroppedFileIsShownOnThePanelWithTheGroupSizedToIt)
+{
+    Middle->Show();
+    const QString path =
+        WritePng(Pictures.filePath(QStringLiteral("dropped.png")), test::QuartersPicture({120, 80}));
+    ASSERT_TRUE(test::DropOnPanel(*Middle, {path}));
+
+    EXPECT_EQ(Middle->ImagePath, path);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 120, 80 + Middle->ToolbarHeight()));
+    ASSERT_EQ(Middle->Image2->size(), QSize(120, 80));
+    const QImage painted = test::PaintedPanel(*Middle);
+    EXPECT_EQ(painted.pixelColor(30, 20), QColor(Qt::red));
+    EXPECT_EQ(painted.pixelColor(90, 20), QColor(Qt::green));
+    EXPECT_EQ(painted.pixelColor(30, 60), QColor(Qt::blue));
+    EXPECT_EQ(painted.pixelColor(90, 60), QColor(Qt::yellow));
+}
+
+TEST_F(OpeningTest, OpeningHalvesThePictureUntilTheFramedGroupFitsTheScreen)
+{
+    const struct {
+        QSize Screen;
+        int L, R, T, B;
+        QSize Picture;
+        QSize Panel;
+    } cases[] = {
+        {{1920, 1080}, 5, 5, 30, 5, {3000, 2000}, {1500, 1000}},
+        {{1000, 700}, 0, 0, 0, 0, {1001, 751}, {500, 375}},
+        {{1280, 1024}, 5, 5, 20, 7, {640, 480}, {640, 480}},
+        {{1280, 1024}, 5, 5, 20, 7, {1270, 997}, {1270, 997}},
+        {{1280, 1024}, 5, 5, 20, 7, {1271, 997}, {635, 498}},
+    };
+    for (const auto &c : cases) {
+        test::ScreenSizeScope screen(c.Screen);
+        Middle->SkinFrames.LeftWidth = c.L;
+        Middle->SkinFrames.RightWidth = c.R;
+        Middle->SkinFrames.TopHeight = c.T;
+        Middle->SkinFrames.BottomHeight = c.B;
+        Open(*Middle, Picture(QStringLiteral("big.png"), c.Picture));
+        // The toolbar's height is added after fitting, so the group may reach below the screen.
+        EXPECT_EQ(Middle->BoundsRect(), QRect(QPoint(100, 100), c.Panel + QSize(0, Middle->ToolbarHeight())))
+            << c.Picture.width() << "x" << c.Picture.height();
+        EXPECT_EQ(Middle->CurrentImage->size(), c.Picture) << "the picture itself keeps its size";
+    }
+}
+
+TEST_F(OpeningTest, OnlyTheFirstOfSeveralDroppedFilesOpens)
+{
+    const QStringList paths = {
+        Picture(QStringLiteral("1.png"), {10, 10}), Picture(QStringLiteral("2.png"), {20, 20}),
+        Picture(QStringLiteral("3.png"), {30, 30}), Picture(QStringLiteral("4.png"), {40, 40})};
+    Middle->Show();
+    ASSERT_TRUE(test::DropOnPanel(*Middle, paths));
+    EXPECT_EQ(Middle->ImagePath, paths[0]);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(10, 10));
+    EXPECT_EQ(Middle->FileDrop1->FileCount(), 4);
+}
+
+TEST_F(OpeningTest, AFileThatIsNoPictureGivesTheEmptyPicture)
+{
+    const QString broken = WriteFile(Pictures.filePath(QStringLiteral("broken.png")), "not a picture");
+    const QString missing = Pictures.filePath(QStringLiteral("missing.jpg"));
+    for (const QString &path : {broken, missing, Pictures.path()}) {
+        Open(*Middle, Picture(QStringLiteral("good.png")));
+        Open(*Middle, path);
+        EXPECT_EQ(Middle->ImagePath, path);
+        ASSERT_TRUE(Middle->CurrentImage.has_value());
+        EXPECT_TRUE(Middle->CurrentImage->isNull());
+        EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 0, Middle->ToolbarHeight()));
+    }
+}
+
+TEST_F(OpeningTest, OpeningKeepsZoomAndPan)
+{
+    Middle->Zoom = 4;
+    Middle->PanX = 12;
+    Middle->PanY = 34;
+    Open(*Middle, Picture(QStringLiteral("a.png")));
+    EXPECT_EQ(Middle->Zoom, 4);
+    EXPECT_EQ(Middle->PanX, 12);
+    EXPECT_EQ(Middle->PanY, 34);
+}
+
+// Acts on the open dialog once it shows, from inside its modal loop.
+class DialogDriver {
+public:
+    explicit DialogDriver(std::function<bool(QFileDialog &)> act) : Act(std::move(act))
+    {
+        Poll.setInterval(10);
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            for (QWidget *w : windows) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (dialog && dialog->isVisible() && Act(*dialog))
+                    Poll.stop();
+            }
+        });
+        Poll.start();
+    }
+
+private:
+    std::function<bool(QFileDialog &)> Act;
+    QTimer Poll;
+};
+
+// The names the dialog's list shows in its current folder.
+QStringList ShownNames(QFileDialog &dialog)
+{
+    QStringList names;
+    auto *view = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    if (!view || !view->model())
+        return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names.append(view->model()->index(row, 0, root).data().toString());
+    names.sort();
+    return names;
+}
+
+TEST_F(OpeningTest, TheOpenDialogOffersPicturesWithoutRegardToCaseAndOpensTheChoice)
+{
+    const QString upper = Picture(QStringLiteral("UPPER.PNG"), {25, 15});
+    Picture(QStringLiteral("lower.jpeg"));
+    WriteFile(Pictures.filePath(QStringLiteral("notes.txt")), "text");
+    QStringList filters;
+    QStringList shown;
+    int ticks = 0;
+    DialogDriver driver([&](QFileDialog &dialog) {
+        if (ticks++ == 0) {
+            filters = dialog.nameFilters();
+            dialog.setDirectory(Pictures.path());
+        }
+        shown = ShownNames(dialog);
+        // The folder is listed in the background; give it up to five seconds.
+        if (shown.size() < 2 && ticks < 500)
+            return false;
+        // Typed, as a user does; a dialog that refuses it is closed so the test cannot hang.
+        if (auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            edit->setText(QStringLiteral("UPPER.PNG"));
+        static_cast<QDialog &>(dialog).accept(); // public in QDialog, protected in QFileDialog
+        if (dialog.isVisible())
+            dialog.reject();
+        return true;
+    });
+    Middle->OpenFromDialog();
+
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
+                                    QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("UPPER.PNG"), QStringLiteral("lower.jpeg")}));
+    EXPECT_EQ(Middle->ImagePath, upper);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
+    EXPECT_EQ(Middle->FileDrop1->Files(), QStringList{upper});
+}
+
+TEST_F(OpeningTest, CancellingTheOpenDialogChangesNothing)
+{
+    const QString shown = Picture(QStringLiteral("shown.png"));
+    Open(*Middle, shown);
+    const QRect before = Middle->BoundsRect();
+    DialogDriver driver([](QFileDialog &dialog) {
+        dialog.reject();
+        return true;
+    });
+    Middle->OpenFromDialog();
+    EXPECT_EQ(Middle->ImagePath, shown);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(40, 30));
+    EXPECT_EQ(Middle->BoundsRect(), before);
+}
+
+class StepInFolderTest : public OpeningTest {
+protected:
+    void SetUp() override
+    {
+        Picture(QStringLiteral("a.png"), {10, 10});
+        Picture(QStringLiteral("B.jpg"), {20, 20});
+        Picture(QStringLiteral("c.gif"), {30, 30});
+        Picture(QStringLiteral(".hidden.png"));
+        Picture(QStringLiteral("other.bmp"));
+        WriteFile(Pictures.filePath(QStringLiteral("notes.txt")), "text");
+        QDir(Pictures.path()).mkdir(QStringLiteral("folder.png"));
+    }
+
+    QString Path(const QString &name) const { return Pictures.filePath(name); }
+};
+
+TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
+{
+    const struct {
+        const char *Shown;
+        int Direction;
+        const char *Opened;
+        QSize Size;
+    } cases[] = {
+        {"a.png", +1, "B.jpg", {20, 20}},
+        {"B.jpg", +1, "c.gif", {30, 30}},
+        {"c.gif", +1, "a.png", {10, 10}},
+        {"a.png", -1, "c.gif", {30, 30}},
+        {"c.gif", -1, "B.jpg", {20, 20}},
+        {"b.JPG", +1, "c.gif", {30, 30}}, // the shown name in another case
+        {"b.JPG", -1, "a.png", {10, 10}},
+        {"other.bmp", +1, "a.png", {10, 10}}, // not in the list: next is the first
+        {"other.bmp", -1, "c.gif", {30, 30}}, // and previous the last
+        {".hidden.png", +1, "a.png", {10, 10}},
+    };
+    for (const auto &c : cases) {
+        Open(*Middle, Path(QString::fromUtf8(c.Shown)));
+        Middle->StepInFolder(c.Direction);
+        EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
+        EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
+        EXPECT_EQ(Middle->BoundsRect().size(), c.Size + QSize(0, Middle->ToolbarHeight()));
+    }
+}
+
+TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
+{
+    Picture(QStringLiteral("A.png"), {11, 11});
+    Open(*Middle, Path(QStringLiteral("A.png")));
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        Middle->StepInFolder(+1);
+        visited.append(QFileInfo(Middle->ImagePath).fileName());
+    }
+    EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "A.png"}));
+}
+
+TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
+{
+    QTemporaryDir single;
+    const QString only = WritePng(single.filePath(QStringLiteral("only.png")), Filled({10, 10}, Qt::red));
+    Open(*Middle, only);
+    for (const int direction : {+1, -1}) {
+        const QColor colour = direction > 0 ? Qt::blue : Qt::green;
+        WritePng(only, Filled({20, 15}, colour));
+        Middle->StepInFolder(direction);
+        EXPECT_EQ(Middle->ImagePath, only);
+        EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 15));
+        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), colour);
+    }
+}
+
+TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
+{
+    QTemporaryDir bare;
+    const QString shown = WritePng(bare.filePath(QStringLiteral("shown.bmp")), Filled({10, 10}, Qt::red));
+    WriteFile(bare.filePath(QStringLiteral("notes.txt")), "text");
+    Open(*Middle, shown);
+    const qint64 key = Middle->CurrentImage->cacheKey();
+    test::MessageBoxCatcher boxes;
+    for (const int direction : {+1, -1}) {
+        Middle->StepInFolder(direction);
+        EXPECT_EQ(Middle->ImagePath, shown);
+        EXPECT_EQ(Middle->CurrentImage->cacheKey(), key);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
+{
+    const struct {
+        const char *Name;
+        bool ReadBefore;
+    } cases[] = {{"read before it vanished", true}, {"never read", false}};
+    for (const auto &c : cases) {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("going"));
+        const QString shown = WritePng(folder + QStringLiteral("/a.png"), Filled({10, 10}, Qt::red));
+        WritePng(folder + QStringLiteral("/b.png"), Filled({10, 10}, Qt::blue));
+        Open(*Middle, shown);
+        if (c.ReadBefore) {
+            Middle->StepInFolder(+1);
+            Open(*Middle, shown);
+        }
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+
+        test::MessageBoxCatcher boxes;
+        Middle->StepInFolder(+1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.Name;
+        EXPECT_EQ(boxes.Boxes()[0].Title, u"Orrelin");
+        EXPECT_EQ(boxes.Boxes()[0].Text, QStringLiteral("The folder %1 cannot be read.").arg(folder));
+        EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
+        EXPECT_EQ(Middle->ImagePath, shown) << c.Name;
+        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::red)) << c.Name;
+    }
+}
+
+TEST_F(StepInFolderTest, FilesAddedLaterAreSeenOnlyOnceTheFolderChanges)
+{
+    Open(*Middle, Path(QStringLiteral("a.png")));
+    Middle->StepInFolder(+1);
+    ASSERT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+    Picture(QStringLiteral("b2.png"));
+    Middle->StepInFolder(+1);
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
+
+    QTemporaryDir elsewhere;
+    Open(*Middle, WritePng(elsewhere.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)));
+    Middle->StepInFolder(+1);
+    Open(*Middle, Path(QStringLiteral("B.jpg")));
+    Middle->StepInFolder(+1);
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("b2.png")));
+}
+
+TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Pictures.path()));
+    auto fresh = Folder.Start();
+    QDir::setCurrent(before);
+
+    fresh->StepInFolder(+1);
+    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("a.png")));
+    fresh->ImagePath.clear();
+    fresh->StepInFolder(-1);
+    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("c.gif")));
+}
+
+} // namespace
+} // namespace orrelin
