@@ -92,6 +92,14 @@ TEST_F(EndToEndTest, OpensAtTheStoredPlaceSizedToThePictureAndRemembersIt)
     if (!panelShown(shot))
         shot.save(QDir::temp().filePath(QStringLiteral("orrelin-e2e-failure.png")));
     EXPECT_TRUE(panelShown(shot)) << "the picture panel is not where the settings and the picture put it";
+    EXPECT_EQ(shot.pixel(panel.center()), qRgb(30, 160, 90)) << "the picture itself fills the panel";
+    // The skin's title bar above the middle window, the borders beside it: not the screen's
+    // background, which shows far outside.
+    const QRgb background = shot.pixel(middle.right() + 200, middle.top() - 100);
+    EXPECT_NE(shot.pixel(middle.center().x(), middle.top() - 10), background) << "no title bar";
+    EXPECT_NE(shot.pixel(middle.left() - 3, panel.center().y()), background) << "no left border";
+    EXPECT_NE(shot.pixel(middle.right() + 3, panel.center().y()), background) << "no right border";
+    EXPECT_NE(shot.pixel(panel.center().x(), middle.bottom() + 3), background) << "no bottom border";
 
     // Ending the program in order writes the placement back.
     ::kill(pid_t(Program.processId()), SIGTERM);
