@@ -22,6 +22,25 @@
 
 namespace orrelin::test {
 
+// The whole content of the file at path; empty when it cannot be read.
+QByteArray ReadAll(const QString &path);
+
+// Counts the paints of a widget, from its construction on.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() = default;
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
 // Writes text to path, making its folders; returns path.
 QString WriteFile(const QString &path, const QByteArray &text);
 

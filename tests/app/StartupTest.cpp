@@ -10,13 +10,9 @@
 namespace orrelin {
 namespace {
 
-using test::WriteFile;
+using test::ReadAll;
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::WriteFile;
 
 class StartupTest : public ::testing::Test {
 protected:

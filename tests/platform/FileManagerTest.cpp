@@ -33,7 +33,7 @@ protected:
             StandIn.terminate();
             StandIn.waitForFinished();
         }
-        QTRY_VERIFY(!Registered());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Registered(); }));
     }
 
     [[nodiscard]] bool Registered() const
@@ -44,7 +44,7 @@ protected:
     void StartStandIn(const QStringList &options = {})
     {
         StandIn.start(QStringLiteral(ORRELIN_STANDIN_PATH), QStringList{RecordPath()} + options);
-        QTRY_VERIFY(Registered());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Registered(); }));
     }
 
     [[nodiscard]] QString RecordPath() const { return Dir.filePath(QStringLiteral("record.txt")); }
@@ -79,10 +79,15 @@ TEST_F(FileManagerTest, ShowItemsAndPropertiesReachTheFileManager)
     StartStandIn();
     bool fellBack = false;
     CallFileManager(Bus, FileManagerMethod::ShowItems, Picture, [&] { fellBack = true; });
-    QTRY_COMPARE(Record(), Expected(QStringLiteral("ShowItems")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Record() == Expected(QStringLiteral("ShowItems")); }));
+    EXPECT_EQ(Record(), Expected(QStringLiteral("ShowItems")));
     CallFileManager(Bus, FileManagerMethod::ShowItemProperties, Picture, [&] { fellBack = true; });
-    QTRY_COMPARE(Record(),
-                 Expected(QStringLiteral("ShowItems")) + Expected(QStringLiteral("ShowItemProperties")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Record() ==
+               Expected(QStringLiteral("ShowItems")) + Expected(QStringLiteral("ShowItemProperties"));
+    }));
+    EXPECT_EQ(Record(),
+              Expected(QStringLiteral("ShowItems")) + Expected(QStringLiteral("ShowItemProperties")));
     EXPECT_FALSE(fellBack);
     EXPECT_EQ(QUrl(Record().section(u'\n', 0, 0).section(u' ', 1)).toLocalFile(), Picture);
 }
@@ -92,7 +97,7 @@ TEST_F(FileManagerTest, AnErrorAnswerRunsTheFallback)
     StartStandIn({QStringLiteral("--no-properties")});
     bool fellBack = false;
     CallFileManager(Bus, FileManagerMethod::ShowItemProperties, Picture, [&] { fellBack = true; });
-    QTRY_VERIFY(fellBack);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fellBack; }));
     EXPECT_EQ(Record(), QString());
 }
 
@@ -112,7 +117,8 @@ TEST_F(FileManagerTest, AFileManagerThatIsNotRunningIsStarted)
 
     bool fellBack = false;
     CallFileManager(Bus, FileManagerMethod::ShowItems, Picture, [&] { fellBack = true; });
-    QTRY_COMPARE(Record(), Expected(QStringLiteral("ShowItems")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Record() == Expected(QStringLiteral("ShowItems")); }));
+    EXPECT_EQ(Record(), Expected(QStringLiteral("ShowItems")));
     EXPECT_FALSE(fellBack);
 
     Bus.call(QDBusMessage::createMethodCall(QString::fromLatin1(FileManagerName), QStringLiteral("/StandIn"),

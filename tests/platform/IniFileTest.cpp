@@ -14,13 +14,9 @@
 namespace orrelin {
 namespace {
 
-using test::WriteFile;
+using test::ReadAll;
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::WriteFile;
 
 struct IntegerCase {
     const char *Text;

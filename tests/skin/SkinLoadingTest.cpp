@@ -152,32 +152,18 @@ TEST_F(SkinLoadingTest, ReloadingReplacesTheSkinButLeavesTheTitleBarOpacity)
     EXPECT_EQ(middle->SkinFrames.LeftWidth, 0) << "a missing folder is an empty skin";
 }
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
-
 TEST_F(SkinLoadingTest, RepaintsThePicturePanelOnlyWhileNoPictureWasOpened)
 {
     const auto middle = Folder.Start();
     middle->Show();
-    PaintCounter counter;
+    test::PaintCounter counter;
     middle->Image2->installEventFilter(&counter);
-    QTRY_VERIFY(middle->Image2->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middle->Image2->isVisible(); }));
     QCoreApplication::processEvents();
 
     counter.Paints = 0;
     middle->LoadSkin();
-    QTRY_VERIFY(counter.Paints > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }));
 
     middle->ImagePath = QStringLiteral("/somewhere/picture.png");
     QCoreApplication::processEvents();

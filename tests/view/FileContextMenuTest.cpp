@@ -142,7 +142,8 @@ TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheFileAsOneArgument)
             QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(QString::fromLatin1(program))));
             Choose(picture, QString::fromLatin1(text));
             std::optional<test::Recorded> recorded;
-            QTRY_VERIFY((recorded = Desktop.RecordOf(QString::fromLatin1(program))).has_value());
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (recorded = Desktop.RecordOf(QString::fromLatin1(program))).has_value(); }));
             EXPECT_EQ(recorded->Arguments, QStringList{picture}) << name;
             EXPECT_EQ(recorded->WorkingFolder, Desktop.Home()) << name;
         }
@@ -166,7 +167,8 @@ TEST_F(FileContextMenuTest, ShowInFolderWithoutAFileManagerOpensTheFolder)
 {
     Choose(Picture, QStringLiteral("Show in Folder"));
     std::optional<test::Recorded> recorded;
-    QTRY_VERIFY((recorded = Desktop.RecordOf(QStringLiteral("filer"))).has_value());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (recorded = Desktop.RecordOf(QStringLiteral("filer"))).has_value(); }));
     EXPECT_EQ(recorded->Arguments, QStringList{Desktop.Path(QStringLiteral("pictures"))});
 
     QFile::remove(Desktop.Path(QStringLiteral("sys1/applications/filer.desktop")));
@@ -218,7 +220,8 @@ TEST_F(FileContextMenuTest, PropertiesWithoutAFileManagerShowOurOwnWindow)
 {
     Choose(Picture, QStringLiteral("Properties"));
     FilePropertiesDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = Owner->findChild<FilePropertiesDialog *>()) && dialog->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return bool((dialog = Owner->findChild<FilePropertiesDialog *>()) && dialog->isVisible()); }));
     const auto *form = dialog->findChild<QFormLayout *>();
     ASSERT_TRUE(form);
     QStringList rows;
@@ -235,7 +238,7 @@ TEST_F(FileContextMenuTest, PropertiesWithoutAFileManagerShowOurOwnWindow)
     EXPECT_EQ(rows[4], u"Picture size: 30 × 20 pixels");
     EXPECT_TRUE(rows[5].startsWith(u"Modified: ")) << rows[5].toStdString();
     dialog->close();
-    QTRY_VERIFY(!Owner->findChild<FilePropertiesDialog *>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(!Owner->findChild<FilePropertiesDialog *>()); }));
 }
 
 } // namespace

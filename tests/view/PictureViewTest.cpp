@@ -15,19 +15,6 @@ namespace {
 using test::PaintedPanel;
 
 // Counts the paints a widget gets.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // The colour of (10, 10, 10) at alpha 200 over colour, as the selection overlay darkens it.
 QColor Darkened(QColor colour)
@@ -241,7 +228,7 @@ TEST_F(PictureViewTest, ASelectionWithoutAreaCropsNothingAndTakesItsOverlayAway)
         QTest::mouseMove(Middle->Image2, c.To);
         // Paints asked for before the release are done with first.
         QCoreApplication::processEvents();
-        PaintCounter counter(Middle->Image2);
+        test::PaintCounter counter(Middle->Image2);
         QTest::mouseRelease(Middle->Image2, Qt::LeftButton, {}, c.To);
         EXPECT_EQ(Middle->CurrentImage->size(), QSize(400, 300)) << c.Name;
         EXPECT_EQ(Middle->BoundsRect().size(), QSize(400, 300 + Middle->ToolbarHeight())) << c.Name;
