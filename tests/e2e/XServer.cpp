@@ -9,9 +9,10 @@ namespace orrelin::test {
 XServer::XServer(int width, int height) : Xvfb(std::make_unique<QProcess>())
 {
     // -displayfd lets the server pick a free display and tell us which.
-    Xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    Xvfb->start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                 QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!Xvfb->waitForStarted(5000))
         return;
     QByteArray out;
@@ -58,7 +59,8 @@ QImage XServer::Screenshot() const
 {
     QProcess import;
     import.setProcessEnvironment(ClientEnvironment());
-    import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
     if (!import.waitForFinished(10000))
         return {};
     return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);

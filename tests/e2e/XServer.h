@@ -26,7 +26,8 @@ public:
     // A screenshot of the whole screen; null when it could not be taken.
     [[nodiscard]] QImage Screenshot() const;
     // Takes screenshots until accept returns true for one, for at most timeoutMs.
-    [[nodiscard]] QImage WaitForScreen(const std::function<bool(const QImage &)> &accept, int timeoutMs) const;
+    [[nodiscard]] QImage WaitForScreen(const std::function<bool(const QImage &)> &accept,
+                                       int timeoutMs) const;
 
 private:
     std::unique_ptr<QProcess> Xvfb;

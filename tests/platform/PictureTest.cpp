@@ -44,10 +44,14 @@ TEST_F(PictureTest, ReadsEveryBundledSample)
     const struct {
         const char *Name;
         QSize Size;
-    } samples[] = {{"harbour-dusk.jpg", {2400, 1500}}, {"meadow.png", {1200, 800}}, {"lantern.png", {800, 800}},
-                   {"tiles.gif", {640, 480}}, {"dunes.tiff", {1000, 667}}};
+    } samples[] = {{"harbour-dusk.jpg", {2400, 1500}},
+                   {"meadow.png", {1200, 800}},
+                   {"lantern.png", {800, 800}},
+                   {"tiles.gif", {640, 480}},
+                   {"dunes.tiff", {1000, 667}}};
     for (const auto &s : samples) {
-        const QImage picture = LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/") + QString::fromLatin1(s.Name));
+        const QImage picture =
+            LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/") + QString::fromLatin1(s.Name));
         EXPECT_EQ(picture.size(), s.Size) << s.Name;
     }
 }
