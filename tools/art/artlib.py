@@ -1,4 +1,4 @@
-"""Small drawing helpers shared by the Default skin and button-set generators.
+"""Drawing and writing helpers shared by the skin, button and icon scripts.
 
 Everything is drawn at SS times the final size and brought down with a
 Lanczos filter, so curves and diagonals come out anti-aliased while edges
@@ -7,10 +7,13 @@ script always writes the same bytes.
 """
 
 import math
+import os
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageOps
 
 SS = 4  # supersampling factor
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(
+    __file__)), "..", ".."))
 
 
 def clamp8(v):
@@ -226,3 +229,206 @@ def write_ini(path, sections):
             lines.append("%s=%s" % (k, v))
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def save_png(img, path):
+    img.save(path, "PNG", optimize=True)
+
+
+# ---------------------------------------------------------------------------
+# Skins: frame pieces cut from one imaginary window group per look, caption
+# buttons and the parts of values.ini every skin writes the same way.
+
+
+class FrameCut:
+    """Where a skin's frame images are cut from its window group."""
+
+    def __init__(self, side, bottom, title, rolled, corner_w,
+                 bottom_corner_h, edge_tile, strip_w):
+        self.side, self.bottom, self.title = side, bottom, title
+        self.rolled, self.corner_w = rolled, corner_w
+        self.bottom_corner_h = bottom_corner_h
+        self.edge_tile, self.strip_w = edge_tile, strip_w
+
+
+def uniform_columns(img):
+    """Make every column equal to the middle one (strips that get stretched
+    horizontally must not carry any horizontal detail)."""
+    col = img.crop((img.width // 2, 0, img.width // 2 + 1, img.height))
+    return col.resize(img.size, Image.NEAREST)
+
+
+def uniform_rows(img):
+    row = img.crop((0, img.height // 2, img.width, img.height // 2 + 1))
+    return row.resize(img.size, Image.NEAREST)
+
+
+def cut_frames(g, cut, prefix, out, resample=Image.LANCZOS):
+    """Write the title bar strips (unrolled) and the five border images of
+    the group `g`, built by frame_group()."""
+    m = cut
+    gw, gh = g.w, g.h
+    pieces = {
+        "left_top.png": (0, 0, m.corner_w, m.title),
+        "top.png": (gw // 2 - m.strip_w // 2, 0, m.strip_w, m.title),
+        "right_top.png": (gw - m.corner_w, 0, m.corner_w, m.title),
+        "left_middle.png": (0, m.title + 24, m.side, m.edge_tile),
+        "right_middle.png": (gw - m.side, m.title + 24, m.side, m.edge_tile),
+        "left_bottom.png": (0, gh - m.bottom_corner_h, m.side,
+                            m.bottom_corner_h),
+        "right_bottom.png": (gw - m.side, gh - m.bottom_corner_h, m.side,
+                             m.bottom_corner_h),
+        "bottom.png": (gw // 2 - m.strip_w // 2, gh - m.bottom, m.strip_w,
+                       m.bottom),
+    }
+    for name, rect in pieces.items():
+        img = render_field(g, *rect, resample=resample)
+        if name in ("top.png", "bottom.png"):
+            img = uniform_columns(img)
+        elif name.endswith("_middle.png"):
+            img = uniform_rows(img)
+        save_png(img, os.path.join(out, prefix + name))
+
+
+def cut_rolled(g, cut, prefix, out, resample=Image.LANCZOS):
+    """Write the three rolled-up title bar images of the group `g`."""
+    m = cut
+    gw = g.w
+    save_png(render_field(g, 0, 0, m.corner_w, m.rolled, resample=resample),
+             os.path.join(out, prefix + "left_top.png"))
+    save_png(uniform_columns(render_field(g, gw // 2, 0, m.strip_w, m.rolled,
+                                          resample=resample)),
+             os.path.join(out, prefix + "top.png"))
+    save_png(render_field(g, gw - m.corner_w, 0, m.corner_w, m.rolled,
+                          resample=resample),
+             os.path.join(out, prefix + "right_top.png"))
+
+
+def write_skin_frames(group, looks, cut, out, resample=Image.LANCZOS):
+    """Cut every frame image of a skin.
+
+    group(look, width, height, middle) is the skin's field for one look,
+    middle the (x, y, w, h) of the picture area or None for a rolled-up
+    title bar; looks is (active, inactive)."""
+    mid_w, mid_h = 120, 80
+    gw = cut.side + mid_w + cut.side
+    gh = cut.title + mid_h + cut.bottom
+    rolled_w = 2 * cut.corner_w + 80
+    for look, prefix in zip(looks, ("", "inactive_")):
+        cut_frames(group(look, gw, gh, (cut.side, cut.title, mid_w, mid_h)),
+                   cut, prefix, out, resample)
+    for look, prefix in zip(looks, ("rolled_", "rolled_inactive_")):
+        cut_rolled(group(look, rolled_w, cut.rolled, None), cut, prefix, out,
+                   resample)
+
+
+CAPTION_BUTTON_FILES = {
+    "close": ("active_close.png", "mouseover_close.png",
+              "inactive_close.png"),
+    "min": ("active_min.png", "mouseover_Min.png", "inactive_min.png"),
+    "max": ("active_max.png", "mouseover_Max.png", "inactive_max.png"),
+    "roll": ("active_Roll.png", "mouseover_Roll.png", "inactive_Roll.png"),
+}
+
+
+def write_caption_buttons(caption_button, out):
+    """Write the caption button images; caption_button(kind, style) draws
+    one, style being "active", "mouseover", "mouseover_close" or
+    "inactive"."""
+    for kind, (act, over, inact) in CAPTION_BUTTON_FILES.items():
+        save_png(caption_button(kind, "active"), os.path.join(out, act))
+        save_png(caption_button(
+            kind, "mouseover_close" if kind == "close" else "mouseover"),
+            os.path.join(out, over))
+        save_png(caption_button(kind, "inactive"), os.path.join(out, inact))
+
+
+def frame_sections(cut, resize_from, corner_zone, bg_color):
+    """The left, top, right, bottom and bg sections of a skin's values.ini.
+    The inactive sizes equal the active ones: on a change of look every
+    frame keeps its place and only takes its new size."""
+    side, title, rolled, bottom = cut.side, cut.title, cut.rolled, cut.bottom
+    return [
+        ("left", [("Width", side), ("InActiveWidth", side),
+                  ("ResizeBorder1", resize_from), ("ResizeBorder2", side)]),
+        ("top", [("Height", title), ("InActiveHeight", title),
+                 ("RolledUpHeight", rolled),
+                 ("RolledUpInActiveHeight", rolled)]),
+        ("right", [("Width", side), ("InActiveWidth", side),
+                   ("ResizeBorder1", resize_from), ("ResizeBorder2", side),
+                   ("ResizeBorder3", corner_zone), ("ResizeBorder4", 0)]),
+        ("bottom", [("Height", bottom), ("InActiveHeight", bottom),
+                    ("ResizeBorder1", resize_from),
+                    ("ResizeBorder2", bottom)]),
+        ("bg", [("ColorR", bg_color[0]), ("ColorG", bg_color[1]),
+                ("ColorB", bg_color[2])]),
+    ]
+
+
+# ---------------------------------------------------------------------------
+# Toolbar button sets: the same thirteen actions in the same groups.
+
+BUTTON_GROUPS = [
+    ["open"],
+    ["prev", "next"],
+    ["zoomin", "zoomout", "zoomactual"],
+    ["movemode", "selectmode"],
+    ["rotate90left", "rotate90right", "rotate180right", "mirrorx", "mirrory"],
+]
+BUTTON_GAP = 2          # between buttons of a group
+BUTTON_GROUP_GAP = 12   # between groups
+
+
+def mirrored(glyph):
+    """A glyph drawn by `glyph`, flipped left to right."""
+    def draw(c):
+        glyph(c)
+        c.img = ImageOps.mirror(c.img)
+    return draw
+
+
+def transposed(glyph):
+    """A glyph drawn by `glyph`, flipped about its main diagonal."""
+    def draw(c):
+        glyph(c)
+        c.img = c.img.transpose(Image.TRANSPOSE)
+    return draw
+
+
+def button_layout(start_x, size):
+    """Button order and X positions, groups separated by wider gaps."""
+    placed = []
+    x = start_x
+    for gi, group in enumerate(BUTTON_GROUPS):
+        if gi:
+            x += BUTTON_GROUP_GAP - BUTTON_GAP
+        for action in group:
+            placed.append((action, x))
+            x += size + BUTTON_GAP
+    return placed
+
+
+def write_button_set(out, key_image, toolbar, size, start_x):
+    """Write the key images and values.ini of a button set;
+    key_image(action, state) draws one size x size key."""
+    os.makedirs(out, exist_ok=True)
+    y = (toolbar - size) // 2
+    sections = []
+    placed = button_layout(start_x, size)
+    sections.append(("Main", [("NumOfButtons", len(placed)),
+                              ("ToolbarHeight", toolbar)]))
+    for idx, (action, x) in enumerate(placed):
+        files = {}
+        for state in ("normal", "mouseover", "inactive", "selected"):
+            name = "%s_%s.png" % (action, state)
+            save_png(key_image(action, state), os.path.join(out, name))
+            files[state] = name
+        sections.append(("Button-%d" % idx, [
+            ("Action", action), ("X", x), ("Y", y),
+            ("Width", size), ("Height", size),
+            ("normalImage", files["normal"]),
+            ("mouseoverImage", files["mouseover"]),
+            ("inactiveImage", files["inactive"]),
+            ("selectedImage", files["selected"]),
+        ]))
+    write_ini(os.path.join(out, "values.ini"), sections)

@@ -17,7 +17,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageOps
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -26,24 +26,14 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 import artlib  # noqa: E402
 from artlib import Canvas  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "Buttons", "Compact")
+OUT = os.path.join(artlib.ROOT, "Buttons", "Compact")
 
 TOOLBAR = 34   # every bundled skin's bg.bmp is at least this tall
 SIZE = 24      # button image and rectangle
 KEY_RADIUS = 4
 START_X = 6
-GAP = 2        # between buttons of a group, as in the Default set
-GROUP_GAP = 12  # between groups, as in the Default set
 STROKE = 1.5
-
-GROUPS = [
-    ["open"],
-    ["prev", "next"],
-    ["zoomin", "zoomout", "zoomactual"],
-    ["movemode", "selectmode"],
-    ["rotate90left", "rotate90right", "rotate180right", "mirrorx", "mirrory"],
-]
+# order, groups and gaps: artlib.BUTTON_GROUPS, shared with the Default set
 
 AMBER = (246, 178, 82)
 # key fill, glyph (RGBA)
@@ -72,9 +62,7 @@ def g_prev(c):
     c.line([(10.75, 7.75), (6.5, 12), (10.75, 16.25)], STROKE)
 
 
-def g_next(c):
-    g_prev(c)
-    c.img = ImageOps.mirror(c.img)
+g_next = artlib.mirrored(g_prev)
 
 
 def _lens(c):
@@ -134,9 +122,7 @@ def g_rotate90left(c):
     _rotate_left(c)
 
 
-def g_rotate90right(c):
-    _rotate_left(c)
-    c.img = ImageOps.mirror(c.img)
+g_rotate90right = artlib.mirrored(_rotate_left)
 
 
 def g_rotate180right(c):
@@ -154,19 +140,12 @@ def g_mirrorx(c):
     c.line([(14.9, 8.2), (14.9, 15.8), (19.0, 12), (14.9, 8.2)], 1.3)
 
 
-def g_mirrory(c):
-    g_mirrorx(c)
-    c.img = c.img.transpose(Image.TRANSPOSE)
+g_mirrory = artlib.transposed(g_mirrorx)
 
 
-GLYPHS = {
-    "open": g_open, "prev": g_prev, "next": g_next,
-    "zoomin": g_zoomin, "zoomout": g_zoomout, "zoomactual": g_zoomactual,
-    "movemode": g_movemode, "selectmode": g_selectmode,
-    "rotate90left": g_rotate90left, "rotate90right": g_rotate90right,
-    "rotate180right": g_rotate180right,
-    "mirrorx": g_mirrorx, "mirrory": g_mirrory,
-}
+# every action draws with the g_ function of its name
+GLYPHS = {action: globals()["g_" + action]
+          for group in artlib.BUTTON_GROUPS for action in group}
 
 
 # --- keys ------------------------------------------------------------------
@@ -189,42 +168,8 @@ def key_image(action, state):
     return artlib.finish(big, n, n, shape, resample=Image.BOX)
 
 
-def layout():
-    """Button order and X positions, groups separated by wider gaps."""
-    placed = []
-    x = START_X
-    for gi, group in enumerate(GROUPS):
-        if gi:
-            x += GROUP_GAP - GAP
-        for action in group:
-            placed.append((action, x))
-            x += SIZE + GAP
-    return placed
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    y = (TOOLBAR - SIZE) // 2
-    sections = []
-    placed = layout()
-    sections.append(("Main", [("NumOfButtons", len(placed)),
-                              ("ToolbarHeight", TOOLBAR)]))
-    for idx, (action, x) in enumerate(placed):
-        files = {}
-        for state in ("normal", "mouseover", "inactive", "selected"):
-            name = "%s_%s.png" % (action, state)
-            key_image(action, state).save(os.path.join(OUT, name), "PNG",
-                                          optimize=True)
-            files[state] = name
-        sections.append(("Button-%d" % idx, [
-            ("Action", action), ("X", x), ("Y", y),
-            ("Width", SIZE), ("Height", SIZE),
-            ("normalImage", files["normal"]),
-            ("mouseoverImage", files["mouseover"]),
-            ("inactiveImage", files["inactive"]),
-            ("selectedImage", files["selected"]),
-        ]))
-    artlib.write_ini(os.path.join(OUT, "values.ini"), sections)
+    artlib.write_button_set(OUT, key_image, TOOLBAR, SIZE, START_X)
 
 
 if __name__ == "__main__":

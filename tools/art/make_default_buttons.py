@@ -13,7 +13,7 @@ Run:  /usr/bin/python3 tools/art/make_default_buttons.py
 import os
 import sys
 
-from PIL import Image, ImageOps
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -22,25 +22,15 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 import artlib  # noqa: E402
 from artlib import Canvas  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "Buttons", "Default")
+OUT = os.path.join(artlib.ROOT, "Buttons", "Default")
 
 TOOLBAR = 44   # the Default skin's bg.bmp is exactly this tall
 SIZE = 32      # button image and rectangle
 KEY_INSET = 1  # the key is 30 x 30 inside the image
 KEY_RADIUS = 7
 START_X = 8
-GAP = 2        # between buttons of a group
-GROUP_GAP = 12  # between groups
 STROKE = 2.0
-
-GROUPS = [
-    ["open"],
-    ["prev", "next"],
-    ["zoomin", "zoomout", "zoomactual"],
-    ["movemode", "selectmode"],
-    ["rotate90left", "rotate90right", "rotate180right", "mirrorx", "mirrory"],
-]
+# order, groups and gaps: artlib.BUTTON_GROUPS, shared with the Compact set
 
 # key fill top, key fill bottom, border, glyph (all RGBA)
 STATES = {
@@ -132,9 +122,7 @@ def g_rotate90left(c):
     _rotate_left(c)
 
 
-def g_rotate90right(c):
-    _rotate_left(c)
-    c.img = ImageOps.mirror(c.img)
+g_rotate90right = artlib.mirrored(_rotate_left)
 
 
 def g_rotate180right(c):
@@ -152,19 +140,12 @@ def g_mirrorx(c):
     c.line([(19.8, 9.9), (19.8, 22.1), (25.2, 16), (19.8, 9.9)], 1.6)
 
 
-def g_mirrory(c):
-    g_mirrorx(c)
-    c.img = c.img.transpose(Image.TRANSPOSE)
+g_mirrory = artlib.transposed(g_mirrorx)
 
 
-GLYPHS = {
-    "open": g_open, "prev": g_prev, "next": g_next,
-    "zoomin": g_zoomin, "zoomout": g_zoomout, "zoomactual": g_zoomactual,
-    "movemode": g_movemode, "selectmode": g_selectmode,
-    "rotate90left": g_rotate90left, "rotate90right": g_rotate90right,
-    "rotate180right": g_rotate180right,
-    "mirrorx": g_mirrorx, "mirrory": g_mirrory,
-}
+# every action draws with the g_ function of its name
+GLYPHS = {action: globals()["g_" + action]
+          for group in artlib.BUTTON_GROUPS for action in group}
 
 
 # --- keys ------------------------------------------------------------------
@@ -208,42 +189,8 @@ def key_image(action, state):
     return artlib.finish(big, n, n, shape)
 
 
-def layout():
-    """Button order and X positions, groups separated by wider gaps."""
-    placed = []
-    x = START_X
-    for gi, group in enumerate(GROUPS):
-        if gi:
-            x += GROUP_GAP - GAP
-        for action in group:
-            placed.append((action, x))
-            x += SIZE + GAP
-    return placed
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    y = (TOOLBAR - SIZE) // 2
-    sections = []
-    placed = layout()
-    sections.append(("Main", [("NumOfButtons", len(placed)),
-                              ("ToolbarHeight", TOOLBAR)]))
-    for idx, (action, x) in enumerate(placed):
-        files = {}
-        for state in ("normal", "mouseover", "inactive", "selected"):
-            name = "%s_%s.png" % (action, state)
-            key_image(action, state).save(os.path.join(OUT, name), "PNG",
-                                          optimize=True)
-            files[state] = name
-        sections.append(("Button-%d" % idx, [
-            ("Action", action), ("X", x), ("Y", y),
-            ("Width", SIZE), ("Height", SIZE),
-            ("normalImage", files["normal"]),
-            ("mouseoverImage", files["mouseover"]),
-            ("inactiveImage", files["inactive"]),
-            ("selectedImage", files["selected"]),
-        ]))
-    artlib.write_ini(os.path.join(OUT, "values.ini"), sections)
+    artlib.write_button_set(OUT, key_image, TOOLBAR, SIZE, START_X)
 
 
 if __name__ == "__main__":

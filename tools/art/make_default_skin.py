@@ -31,10 +31,9 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 
 import artlib  # noqa: E402
-from artlib import Canvas, mix, render_field  # noqa: E402
+from artlib import Canvas, mix  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "Skins", "Default")
+OUT = os.path.join(artlib.ROOT, "Skins", "Default")
 
 # --- metrics ---------------------------------------------------------------
 
@@ -56,6 +55,10 @@ BTN_Y = 8
 BTN_X = {"Close": -28, "Max": -50, "Min": -72, "Roll": -94}
 
 assert SHADOW + R_BOTTOM <= SIDE
+
+CUT = artlib.FrameCut(side=SIDE, bottom=BOTTOM, title=TITLE, rolled=ROLLED,
+                      corner_w=CORNER_W, bottom_corner_h=BOTTOM_CORNER_H,
+                      edge_tile=EDGE_TILE, strip_w=STRIP_W)
 
 # --- looks -----------------------------------------------------------------
 
@@ -83,9 +86,9 @@ class Group:
     top-left corner. With middle=None the group is a rolled-up title bar.
     """
 
-    def __init__(self, look, width, height, title, middle):
+    def __init__(self, look, width, height, middle):
         self.k = look
-        self.w, self.h, self.title = width, height, title
+        self.w, self.h = width, height
         self.middle = middle  # (x, y, w, h) or None
         s = SHADOW
         self.box = (s, s, width - s, height - s)
@@ -95,8 +98,8 @@ class Group:
         k = self.k
         if self.middle is None:
             t = (y - (SHADOW + 2)) / float(self.h - 2 * SHADOW - 4)
-        elif y < self.title:
-            t = (y - (SHADOW + 2)) / float(self.title - SHADOW - 3)
+        elif y < TITLE:
+            t = (y - (SHADOW + 2)) / float(TITLE - SHADOW - 3)
         else:
             return k["body"]
         t = min(1.0, max(0.0, t))
@@ -120,59 +123,6 @@ class Group:
             delta = k["hl_side"] + k["hl_up"] * up - k["hl_down"] * down
             return tuple(c + delta for c in base) + (255,)
         return tuple(base) + (255,)
-
-
-def cut_frames(look, prefix, out):
-    """Write the title bar strips (unrolled) and the five border images."""
-    mid_w, mid_h = 120, 80
-    gw = SIDE + mid_w + SIDE
-    gh = TITLE + mid_h + BOTTOM
-    g = Group(look, gw, gh, TITLE, (SIDE, TITLE, mid_w, mid_h))
-    pieces = {
-        "left_top.png": (0, 0, CORNER_W, TITLE),
-        "top.png": (gw // 2 - STRIP_W // 2, 0, STRIP_W, TITLE),
-        "right_top.png": (gw - CORNER_W, 0, CORNER_W, TITLE),
-        "left_middle.png": (0, TITLE + 24, SIDE, EDGE_TILE),
-        "right_middle.png": (gw - SIDE, TITLE + 24, SIDE, EDGE_TILE),
-        "left_bottom.png": (0, gh - BOTTOM_CORNER_H, SIDE, BOTTOM_CORNER_H),
-        "right_bottom.png": (gw - SIDE, gh - BOTTOM_CORNER_H, SIDE,
-                             BOTTOM_CORNER_H),
-        "bottom.png": (gw // 2 - STRIP_W // 2, gh - BOTTOM, STRIP_W, BOTTOM),
-    }
-    for name, rect in pieces.items():
-        img = render_field(g, *rect)
-        if name in ("top.png", "bottom.png"):
-            img = uniform_columns(img)
-        elif name.endswith("_middle.png"):
-            img = uniform_rows(img)
-        save_png(img, os.path.join(out, prefix + name))
-
-
-def cut_rolled(look, prefix, out):
-    gw = 2 * CORNER_W + 80
-    g = Group(look, gw, ROLLED, ROLLED, None)
-    save_png(render_field(g, 0, 0, CORNER_W, ROLLED),
-             os.path.join(out, prefix + "left_top.png"))
-    save_png(uniform_columns(render_field(g, gw // 2, 0, STRIP_W, ROLLED)),
-             os.path.join(out, prefix + "top.png"))
-    save_png(render_field(g, gw - CORNER_W, 0, CORNER_W, ROLLED),
-             os.path.join(out, prefix + "right_top.png"))
-
-
-def uniform_columns(img):
-    """Make every column equal to the middle one (strips that get stretched
-    horizontally must not carry any horizontal detail)."""
-    col = img.crop((img.width // 2, 0, img.width // 2 + 1, img.height))
-    return col.resize(img.size, Image.NEAREST)
-
-
-def uniform_rows(img):
-    row = img.crop((0, img.height // 2, img.width, img.height // 2 + 1))
-    return row.resize(img.size, Image.NEAREST)
-
-
-def save_png(img, path):
-    img.save(path, "PNG", optimize=True)
 
 
 # --- toolbar background ----------------------------------------------------
@@ -248,23 +198,6 @@ def caption_button(kind, style):
     return artlib.finish(big, n, n, shape)
 
 
-def make_caption_buttons(out):
-    names = {
-        "close": ("active_close.png", "mouseover_close.png",
-                  "inactive_close.png"),
-        "min": ("active_min.png", "mouseover_Min.png", "inactive_min.png"),
-        "max": ("active_max.png", "mouseover_Max.png", "inactive_max.png"),
-        "roll": ("active_Roll.png", "mouseover_Roll.png",
-                 "inactive_Roll.png"),
-    }
-    for kind, (act, over, inact) in names.items():
-        save_png(caption_button(kind, "active"), os.path.join(out, act))
-        save_png(caption_button(
-            kind, "mouseover_close" if kind == "close" else "mouseover"),
-            os.path.join(out, over))
-        save_png(caption_button(kind, "inactive"), os.path.join(out, inact))
-
-
 # --- values.ini ------------------------------------------------------------
 
 
@@ -284,18 +217,8 @@ def make_values(path):
             ("notes", "Graphite frame with rounded corners, a soft top "
                       "highlight and round caption buttons."),
         ]),
-        ("left", [("Width", SIDE), ("InActiveWidth", SIDE),
-                  ("ResizeBorder1", 0), ("ResizeBorder2", SIDE)]),
-        ("top", [("Height", TITLE), ("InActiveHeight", TITLE),
-                 ("RolledUpHeight", ROLLED),
-                 ("RolledUpInActiveHeight", ROLLED)]),
-        ("right", [("Width", SIDE), ("InActiveWidth", SIDE),
-                   ("ResizeBorder1", 0), ("ResizeBorder2", SIDE),
-                   ("ResizeBorder3", 22), ("ResizeBorder4", 0)]),
-        ("bottom", [("Height", BOTTOM), ("InActiveHeight", BOTTOM),
-                    ("ResizeBorder1", 0), ("ResizeBorder2", BOTTOM)]),
-        ("bg", [("ColorR", BG_COLOR[0]), ("ColorG", BG_COLOR[1]),
-                ("ColorB", BG_COLOR[2])]),
+    ] + artlib.frame_sections(CUT, resize_from=0, corner_zone=22,
+                                bg_color=BG_COLOR) + [
         ("Caption", [
             ("Text", "Orrelin"),
             ("FontName", "DejaVu Sans"), ("FontSize", 13), ("FontStyle", 1),
@@ -319,11 +242,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     make_values(os.path.join(OUT, "values.ini"))
     make_toolbar_bg(os.path.join(OUT, "bg.bmp"))
-    cut_frames(ACTIVE, "", OUT)
-    cut_frames(INACTIVE, "inactive_", OUT)
-    cut_rolled(ACTIVE, "rolled_", OUT)
-    cut_rolled(INACTIVE, "rolled_inactive_", OUT)
-    make_caption_buttons(OUT)
+    artlib.write_skin_frames(Group, (ACTIVE, INACTIVE), CUT, OUT)
+    artlib.write_caption_buttons(caption_button, OUT)
 
 
 if __name__ == "__main__":

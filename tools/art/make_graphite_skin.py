@@ -31,8 +31,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 import artlib  # noqa: E402
 from artlib import Canvas  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "Skins", "Graphite")
+OUT = os.path.join(artlib.ROOT, "Skins", "Graphite")
 
 # --- metrics ---------------------------------------------------------------
 
@@ -47,10 +46,10 @@ BOTTOM_CORNER_H = BOTTOM + 6
 EDGE_TILE = 8      # height of the side edge tiles
 STRIP_W = 16       # width of the horizontally uniform strips
 
-# Resize zones. Every comparison the program makes is strict, so -1 lets
-# the zone start at the outermost column (the frames are only 4 px wide).
+# Resize zones, up to the frames' inner edges. Every comparison the program
+# makes is strict, so -1 lets the zone start at the outermost column (the
+# frames are only 4 px wide).
 RESIZE_FROM = -1
-RESIZE_TO = SIDE
 CORNER_ZONE = 25   # the lowest 24 rows of the right frame resize both ways
 
 CAPTION_BTN = 16
@@ -70,11 +69,12 @@ CAPTION_COLOR = (222, 225, 230)
 
 assert RADIUS < SIDE + 1 and RADIUS < BOTTOM + 1
 
-
-def render_field(fn, x0, y0, w, h):
-    # plain coverage: every edge of this flat art lies on the pixel grid,
-    # where a sharper filter would ring beside the outline and accent line
-    return artlib.render_field(fn, x0, y0, w, h, resample=Image.BOX)
+CUT = artlib.FrameCut(side=SIDE, bottom=BOTTOM, title=TITLE, rolled=ROLLED,
+                      corner_w=CORNER_W, bottom_corner_h=BOTTOM_CORNER_H,
+                      edge_tile=EDGE_TILE, strip_w=STRIP_W)
+# plain coverage: every edge of this flat art lies on the pixel grid, where
+# a sharper filter would ring beside the outline and accent line
+FIELD_RESAMPLE = Image.BOX
 
 
 class Group:
@@ -103,57 +103,6 @@ class Group:
             if my - 1 <= y < my and mx <= x < mx + mw:
                 return k["accent"] + (255,)
         return BODY + (255,)
-
-
-def cut_frames(look, prefix, out):
-    """Write the title bar strips (unrolled) and the five border images."""
-    mid_w, mid_h = 120, 80
-    gw = SIDE + mid_w + SIDE
-    gh = TITLE + mid_h + BOTTOM
-    g = Group(look, gw, gh, (SIDE, TITLE, mid_w, mid_h))
-    pieces = {
-        "left_top.png": (0, 0, CORNER_W, TITLE),
-        "top.png": (gw // 2 - STRIP_W // 2, 0, STRIP_W, TITLE),
-        "right_top.png": (gw - CORNER_W, 0, CORNER_W, TITLE),
-        "left_middle.png": (0, TITLE + 24, SIDE, EDGE_TILE),
-        "right_middle.png": (gw - SIDE, TITLE + 24, SIDE, EDGE_TILE),
-        "left_bottom.png": (0, gh - BOTTOM_CORNER_H, SIDE, BOTTOM_CORNER_H),
-        "right_bottom.png": (gw - SIDE, gh - BOTTOM_CORNER_H, SIDE,
-                             BOTTOM_CORNER_H),
-        "bottom.png": (gw // 2 - STRIP_W // 2, gh - BOTTOM, STRIP_W, BOTTOM),
-    }
-    for name, rect in pieces.items():
-        img = render_field(g, *rect)
-        if name in ("top.png", "bottom.png"):
-            img = uniform_columns(img)
-        elif name.endswith("_middle.png"):
-            img = uniform_rows(img)
-        save_png(img, os.path.join(out, prefix + name))
-
-
-def cut_rolled(look, prefix, out):
-    gw = 2 * CORNER_W + 80
-    g = Group(look, gw, ROLLED, None)
-    save_png(render_field(g, 0, 0, CORNER_W, ROLLED),
-             os.path.join(out, prefix + "left_top.png"))
-    save_png(uniform_columns(render_field(g, gw // 2, 0, STRIP_W, ROLLED)),
-             os.path.join(out, prefix + "top.png"))
-    save_png(render_field(g, gw - CORNER_W, 0, CORNER_W, ROLLED),
-             os.path.join(out, prefix + "right_top.png"))
-
-
-def uniform_columns(img):
-    col = img.crop((img.width // 2, 0, img.width // 2 + 1, img.height))
-    return col.resize(img.size, Image.NEAREST)
-
-
-def uniform_rows(img):
-    row = img.crop((0, img.height // 2, img.width, img.height // 2 + 1))
-    return row.resize(img.size, Image.NEAREST)
-
-
-def save_png(img, path):
-    img.save(path, "PNG", optimize=True)
 
 
 # --- toolbar background ----------------------------------------------------
@@ -206,23 +155,6 @@ def caption_button(kind, style):
     return artlib.finish(big, n, n, shape, resample=Image.BOX)
 
 
-def make_caption_buttons(out):
-    names = {
-        "close": ("active_close.png", "mouseover_close.png",
-                  "inactive_close.png"),
-        "min": ("active_min.png", "mouseover_Min.png", "inactive_min.png"),
-        "max": ("active_max.png", "mouseover_Max.png", "inactive_max.png"),
-        "roll": ("active_Roll.png", "mouseover_Roll.png",
-                 "inactive_Roll.png"),
-    }
-    for kind, (act, over, inact) in names.items():
-        save_png(caption_button(kind, "active"), os.path.join(out, act))
-        save_png(caption_button(
-            kind, "mouseover_close" if kind == "close" else "mouseover"),
-            os.path.join(out, over))
-        save_png(caption_button(kind, "inactive"), os.path.join(out, inact))
-
-
 # --- values.ini ------------------------------------------------------------
 
 LOOK_KEYS = ("", "InActive", "RolledUp", "RolledUpInActive")
@@ -254,21 +186,7 @@ def make_values(path):
                       "under the title and square caption buttons on the "
                       "left."),
         ]),
-        ("left", [("Width", SIDE), ("InActiveWidth", SIDE),
-                  ("ResizeBorder1", RESIZE_FROM),
-                  ("ResizeBorder2", RESIZE_TO)]),
-        ("top", [("Height", TITLE), ("InActiveHeight", TITLE),
-                 ("RolledUpHeight", ROLLED),
-                 ("RolledUpInActiveHeight", ROLLED)]),
-        ("right", [("Width", SIDE), ("InActiveWidth", SIDE),
-                   ("ResizeBorder1", RESIZE_FROM),
-                   ("ResizeBorder2", RESIZE_TO),
-                   ("ResizeBorder3", CORNER_ZONE), ("ResizeBorder4", 0)]),
-        ("bottom", [("Height", BOTTOM), ("InActiveHeight", BOTTOM),
-                    ("ResizeBorder1", RESIZE_FROM),
-                    ("ResizeBorder2", BOTTOM)]),
-        ("bg", [("ColorR", BG_COLOR[0]), ("ColorG", BG_COLOR[1]),
-                ("ColorB", BG_COLOR[2])]),
+    ] + artlib.frame_sections(CUT, RESIZE_FROM, CORNER_ZONE, BG_COLOR) + [
         ("Caption", [
             ("Text", "Orrelin"),
             ("FontName", "DejaVu Sans Mono"), ("FontSize", 12),
@@ -286,11 +204,9 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     make_values(os.path.join(OUT, "values.ini"))
     make_toolbar_bg(os.path.join(OUT, "bg.bmp"))
-    cut_frames(ACTIVE, "", OUT)
-    cut_frames(INACTIVE, "inactive_", OUT)
-    cut_rolled(ACTIVE, "rolled_", OUT)
-    cut_rolled(INACTIVE, "rolled_inactive_", OUT)
-    make_caption_buttons(OUT)
+    artlib.write_skin_frames(Group, (ACTIVE, INACTIVE), CUT, OUT,
+                             resample=FIELD_RESAMPLE)
+    artlib.write_caption_buttons(caption_button, OUT)
 
 
 if __name__ == "__main__":

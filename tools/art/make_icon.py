@@ -30,8 +30,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 
 import artlib  # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "data", "icons")
+OUT = os.path.join(artlib.ROOT, "data", "icons")
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 # --- colours ---------------------------------------------------------------
