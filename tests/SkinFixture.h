@@ -42,4 +42,16 @@ private:
     QString Path;
 };
 
+// A frame window that counts its renderings.
+template <typename Frame> class RenderCounting : public Frame {
+public:
+    using Frame::Frame;
+    int Renders = 0;
+    void RenderFrame(int width, int height) override
+    {
+        ++Renders;
+        Frame::RenderFrame(width, height);
+    }
+};
+
 } // namespace orrelin::test

@@ -143,17 +143,7 @@ TEST_F(BorderFramesTest, AbsurdSizesGiveAnEmptyPicture)
     }
 }
 
-// Counts its renderings.
-class CountingLeft : public TfrmLeft {
-public:
-    using TfrmLeft::TfrmLeft;
-    int Renders = 0;
-    void RenderFrame(int width, int height) override
-    {
-        ++Renders;
-        TfrmLeft::RenderFrame(width, height);
-    }
-};
+using CountingLeft = test::RenderCounting<TfrmLeft>;
 
 TEST_F(BorderFramesTest, RendersOnlyWhenItsSizeIsAboutToChange)
 {

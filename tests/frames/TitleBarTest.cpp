@@ -242,17 +242,7 @@ TEST_F(TitleBarTest, AbsurdCaptionValuesDrawNoHarm)
     }
 }
 
-// Counts its renderings.
-class CountingTop : public TfrmTop {
-public:
-    using TfrmTop::TfrmTop;
-    int Renders = 0;
-    void RenderFrame(int width, int height) override
-    {
-        ++Renders;
-        TfrmTop::RenderFrame(width, height);
-    }
-};
+using CountingTop = test::RenderCounting<TfrmTop>;
 
 TEST_F(TitleBarTest, RendersOnlyWhenItsSizeIsAboutToChange)
 {
