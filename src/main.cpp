@@ -2,6 +2,7 @@
 #include "app/frmMiddle.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
+#include "platform/XdgEnvironment.h"
 
 int main(int argc, char **argv)
 {
@@ -10,7 +11,8 @@ int main(int argc, char **argv)
 
     orrelin::StartOptions options;
     options.ProgramFolder = orrelin::ProgramFolder();
-    options.SettingsPath = orrelin::SettingsPathFor(QCoreApplication::applicationFilePath());
+    options.SettingsPath = orrelin::SettingsLocation(QCoreApplication::applicationFilePath(),
+                                                     orrelin::XdgEnvironment::FromProcess().ConfigHome);
     options.Arguments = QCoreApplication::arguments().mid(1);
 
     orrelin::TfrmMiddle frmMiddle(options);

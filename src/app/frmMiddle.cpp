@@ -120,6 +120,8 @@ void TfrmMiddle::FormDestroy()
     settings.ButtonSetDir = ButtonSetDir;
     IniFile file(Start.SettingsPath);
     WriteSettings(file, settings);
+    // A per-user settings file may be the first one written in its configuration folder.
+    QDir().mkpath(QFileInfo(Start.SettingsPath).absolutePath());
     // The file is replaced in one step: when that fails, the old one stays whole.
     if (!file.UpdateFile())
         ShowErrorBox(nullptr, QStringLiteral("Unable to write to %1.").arg(Start.SettingsPath));

@@ -23,6 +23,15 @@ QString SettingsPathFor(const QString &executablePath)
     return executablePath + QStringLiteral(".ini");
 }
 
+QString SettingsLocation(const QString &executablePath, const QString &configHome)
+{
+    const QString besideBinary = SettingsPathFor(executablePath);
+    const QFileInfo binary(executablePath);
+    if (!QFileInfo::exists(binary.path() + u'/' + QString::fromUtf16(SharedInstallMarker)))
+        return besideBinary;
+    return configHome + QStringLiteral("/orrelin/") + QFileInfo(besideBinary).fileName();
+}
+
 QString JoinPath(const QString &folder, const QString &relative)
 {
     QString rel = relative;

@@ -13,6 +13,14 @@ namespace orrelin {
 // ".ini" appended when its file name has no extension.
 [[nodiscard]] QString SettingsPathFor(const QString &executablePath);
 
+// A program folder holding this file is shared by the machine's users (a system package), who
+// cannot write beside the binary; each keeps the settings file in their own configuration folder.
+inline constexpr char16_t SharedInstallMarker[] = u"settings-per-user";
+
+// Where the executable keeps its settings: beside it, as SettingsPathFor says, unless its folder
+// holds the SharedInstallMarker; then the same file name in configHome/orrelin.
+[[nodiscard]] QString SettingsLocation(const QString &executablePath, const QString &configHome);
+
 // Joins a folder and a stored relative path; "\" inside the relative part is a separator too.
 [[nodiscard]] QString JoinPath(const QString &folder, const QString &relative);
 

@@ -114,5 +114,48 @@ TEST_F(EndToEndTest, OpensAtTheStoredPlaceSizedToThePictureAndRemembersIt)
     EXPECT_EQ(settings.ReadString(QStringLiteral("Skin"), QStringLiteral("Dir"), {}), u"Skins/Default");
 }
 
+// Run by the packaging test, which unpacks the Debian package into a scratch root: the launcher
+// on PATH starts the installed program, which shows the picture and, its folder being shared,
+// keeps the settings in the user's configuration folder.
+TEST_F(EndToEndTest, InstalledPackageShowsThePictureAndKeepsSettingsPerUser)
+{
+    const QString root = qEnvironmentVariable("ORRELIN_PACKAGE_ROOT");
+    if (root.isEmpty())
+        GTEST_SKIP() << "needs ORRELIN_PACKAGE_ROOT, an unpacked package";
+    const QColor colour(200, 40, 150);
+    const QSize picture(500, 360);
+    const QString picturePath =
+        test::WritePicture(Folder.filePath(QStringLiteral("pictures/magenta.png")), picture, colour);
+    const QString configHome = Folder.filePath(QStringLiteral("config"));
+
+    QProcessEnvironment environment = Server.ClientEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    Program.setProcessEnvironment(environment);
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start(root + QStringLiteral("/usr/bin/orrelin"), {picturePath});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+
+    // Placed by the program itself: look for the picture anywhere on the screen.
+    const auto pictureShown = [&](const QImage &shot) {
+        qsizetype matching = 0;
+        for (int y = 0; y < shot.height(); y += 4) {
+            const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); x += 4)
+                matching += line[x] == colour.rgb();
+        }
+        return matching * 16 >= qsizetype(picture.width()) * picture.height() * 9 / 10;
+    };
+    const QImage shot = Server.WaitForScreen(pictureShown, 20000);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(pictureShown(shot)) << "the installed program does not show the picture";
+
+    ::kill(pid_t(Program.processId()), SIGTERM);
+    ASSERT_TRUE(Program.waitForFinished(15000));
+    EXPECT_EQ(Program.exitCode(), 0);
+    const IniFile settings(configHome + QStringLiteral("/orrelin/orrelin.ini"));
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Skin"), QStringLiteral("Dir"), {}), u"Skins/Default");
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/usr/lib/orrelin/orrelin.ini")));
+}
+
 } // namespace
 } // namespace orrelin

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch root and checks what a desktop needs of it.
 #   cmake -DBUILD_DIR=... -DSCRATCH=... -P CheckInstall.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/OpenWith.cmake)
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "/home/someone/.local")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
@@ -16,6 +17,7 @@ foreach(path
         lib/orrelin/Buttons/Default/values.ini
         lib/orrelin/Buttons/Compact/values.ini
         share/applications/orrelin.desktop
+        share/applications/mimeinfo.cache
         share/metainfo/org.orrelin.Orrelin.metainfo.xml
         share/icons/hicolor/scalable/apps/orrelin.svg
         share/icons/hicolor/48x48/apps/orrelin.png
@@ -36,5 +38,9 @@ execute_process(COMMAND appstreamcli validate --no-net "${root}/share/metainfo/o
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate failed")
+endif()
+check_open_with("${root}/share" "${SCRATCH}/no-system-data" "${root}/bin" "${SCRATCH}")
+if(EXISTS "${root}/lib/orrelin/settings-per-user")
+    message(FATAL_ERROR "a folder of its own must keep its settings beside the binary")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -28,6 +28,19 @@ TEST(PathsTest, SettingsFileIsNamedAfterTheExecutable)
             << c.Executable;
 }
 
+TEST(PathsTest, SharedInstallKeepsSettingsInTheUsersConfigFolder)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString binary = program.filePath(QStringLiteral("orrelin"));
+    const QString config = QStringLiteral("/home/someone/.config");
+    EXPECT_EQ(SettingsLocation(binary, config), program.filePath(QStringLiteral("orrelin.ini")))
+        << "a folder of its own keeps the settings beside the binary";
+
+    test::WriteFile(program.filePath(QString::fromUtf16(SharedInstallMarker)), {});
+    EXPECT_EQ(SettingsLocation(binary, config), u"/home/someone/.config/orrelin/orrelin.ini");
+}
+
 TEST(PathsTest, JoinReadsBackslashAsSeparator)
 {
     EXPECT_EQ(JoinPath(QStringLiteral("/p"), QStringLiteral("Skins\\Blue")), u"/p/Skins/Blue");
