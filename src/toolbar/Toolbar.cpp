@@ -30,23 +30,6 @@ bool IsModeAction(const QString &lowered, bool &selectedInMoveMode)
     return false;
 }
 
-// How many buttons a set really describes: never more than its highest section, so a huge
-// count cannot make billions of invisible buttons.
-int ButtonCount(const IniFile &ini, int declared)
-{
-    int highest = -1;
-    const QStringList sections = ini.SectionNames();
-    for (const QString &section : sections) {
-        if (!section.startsWith(QStringLiteral("Button-"), Qt::CaseInsensitive))
-            continue;
-        bool ok = false;
-        const int index = section.mid(7).toInt(&ok);
-        if (ok && index >= 0 && index < declared)
-            highest = std::max(highest, index);
-    }
-    return highest + 1;
-}
-
 } // namespace
 
 void TfrmMiddle::LoadButtonSet()
@@ -56,7 +39,7 @@ void TfrmMiddle::LoadButtonSet()
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
     SetToolbarHeight(
         ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), ToolbarHeight()));
-    const int count = ButtonCount(ini, declared);
+    const int count = ButtonSetCount(ini, declared);
     for (int i = 0; i < count; ++i) {
         auto button = std::make_unique<TSkinButton>(this);
         button->LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);

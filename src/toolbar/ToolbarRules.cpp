@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/ToolbarRules.h"
 
+#include "platform/IniFile.h"
 #include "platform/Picture.h"
 
 #include <QBrush>
@@ -30,6 +31,22 @@ QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
     brush.setTransform(QTransform::fromScale(sx, 1));
     painter.fillRect(QRect(QPoint(0, 0), size), brush);
     return background;
+}
+
+// A huge declared count must not make billions of invisible buttons.
+int ButtonSetCount(const IniFile &ini, int declared)
+{
+    int highest = -1;
+    const QStringList sections = ini.SectionNames();
+    for (const QString &section : sections) {
+        if (!section.startsWith(QStringLiteral("Button-"), Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int index = section.mid(7).toInt(&ok);
+        if (ok && index >= 0 && index < declared)
+            highest = std::max(highest, index);
+    }
+    return highest + 1;
 }
 
 } // namespace orrelin

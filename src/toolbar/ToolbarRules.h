@@ -6,6 +6,8 @@
 
 namespace orrelin {
 
+class IniFile;
+
 // The largest zoom factor: doubling stops here so the factor stays a positive int.
 inline constexpr int MaxZoom = 1 << 30;
 
@@ -18,5 +20,9 @@ inline constexpr int MaxZoom = 1 << 30;
 // the full width as one tile and repeated downward at its own height. Transparent when the skin
 // has no usable background picture.
 [[nodiscard]] QImage MakeToolbarBackground(const QImage &skinBackground, QSize size);
+
+// How many buttons a button set's description really describes: declared (its NumOfButtons),
+// but never more than its highest [Button-N] section below declared, plus one.
+[[nodiscard]] int ButtonSetCount(const IniFile &ini, int declared);
 
 } // namespace orrelin

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// A button set's description: any bytes as the values.ini of a set folder, read as the toolbar
+// loads a set (the count, the height, every button's section and the pictures it names).
+#include "FuzzSupport.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarRules.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace orrelin;
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::StartGuiApplication(argc, argv);
+    // One small picture for the sets that name it, so drawing has something to stretch.
+    QImage dot(3, 2, QImage::Format_ARGB32);
+    dot.fill(QColor(10, 200, 30, 128));
+    dot.save(fuzz::ScratchFolder() + QStringLiteral("/Buttons/Fuzz/dot.png"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString programFolder = fuzz::ScratchFolder();
+    const QString setDir = QStringLiteral("Buttons\\Fuzz"); // as settings files store it
+    fuzz::WriteInput(programFolder + QStringLiteral("/Buttons/Fuzz/values.ini"), data, size);
+
+    const IniFile ini(JoinPath(JoinPath(programFolder, setDir), QStringLiteral("values.ini")));
+    const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
+    const int toolbarHeight = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), 53);
+    const int count = ButtonSetCount(ini, declared);
+    ORRELIN_FUZZ_CHECK(count >= 0 && count <= std::max(declared, 0));
+
+    // The toolbar as the middle window lays it out: at most as tall as a 400-pixel window.
+    const QSize toolbar(640, std::clamp(toolbarHeight, 0, 400));
+    QImage canvas = MakeToolbarBackground(QImage(), toolbar).copy();
+    QPainter painter;
+    if (!canvas.isNull())
+        painter.begin(&canvas);
+    for (int i = 0; i < count; ++i) {
+        TSkinButton button(nullptr);
+        button.LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
+        (void)AsciiLower(button.Action);
+        const QRect rect = button.Rect();
+        // The state pictures drawn into the button's rectangle, as a redraw does.
+        if (painter.isActive()) {
+            for (const QImage *image : {&button.NormalImage, &button.MouseOverImage, &button.InactiveImage,
+                                        &button.SelectedImage}) {
+                if (!image->isNull() && rect.width() <= 4096 && rect.height() <= 4096)
+                    painter.drawImage(rect, *image);
+            }
+        }
+    }
+    return 0;
+}
