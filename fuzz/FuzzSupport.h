@@ -18,11 +18,14 @@
 
 namespace orrelin::fuzz {
 
-// A folder of this process alone (mode 0700), removed when the run ends.
+// A folder of this process alone (mode 0700), removed when the run ends. It lies in memory
+// where it can: replacing a file syncs it, and a disk would make that the run's bottleneck.
 inline const QString &ScratchFolder()
 {
     static QTemporaryDir *const dir = [] {
-        auto *d = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orrelin-fuzz-XXXXXX"));
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
+                                                                               : QDir::tempPath();
+        auto *d = new QTemporaryDir(base + QStringLiteral("/orrelin-fuzz-XXXXXX"));
         if (!d->isValid()) {
             std::fprintf(stderr, "cannot make a scratch folder\n");
             std::abort();

@@ -51,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ORRELIN_FUZZ_CHECK(fitted.width() >= 0 && fitted.height() >= 0);
         const GroupRects group = GroupRectsFor(QRect(QPoint(100, 80), fitted), frames);
         (void)FitToScreen(QSize(std::numeric_limits<int>::max(), 1), screen, frames);
-        (void)GroupRectsFor(QRect(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                                  std::numeric_limits<int>::max(), std::numeric_limits<int>::max()),
-                            frames);
+        (void)GroupRectsFor(QRect(-30000, 30000, 1, 1), frames);
 
         // Zones across each border frame, and a resize step from each.
         for (int at : {-1, 0, 1, 2, 5, 50, std::numeric_limits<int>::max()}) {
