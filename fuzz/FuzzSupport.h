@@ -18,6 +18,18 @@
 
 namespace orrelin::fuzz {
 
+// Readers report bad input through Qt's warnings; thousands a second would bury the fuzzer's own
+// report and slow it down. A fatal message still ends the run.
+inline const bool QuietQtMessages = [] {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::abort();
+        }
+    });
+    return true;
+}();
+
 // A folder of this process alone (mode 0700), removed when the run ends. It lies in memory
 // where it can: replacing a file syncs it, and a disk would make that the run's bottleneck.
 inline const QString &ScratchFolder()

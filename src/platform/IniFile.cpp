@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <limits>
 
@@ -11,6 +12,15 @@ namespace orrelin {
 namespace {
 
 constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
+
+// Only the file's first bytes can be a byte order mark, and the constructor takes those off. One
+// further in is a character of a name or value like any other: skipping it, as a plain decode
+// does, would make a value written with a leading U+FEFF read back without it.
+QString Decode(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
 
 // The section name of a "[name]" line, or nullopt for any other line.
 std::optional<QString> SectionName(const QByteArray &line)
@@ -21,7 +31,7 @@ std::optional<QString> SectionName(const QByteArray &line)
     const qsizetype close = t.indexOf(']');
     if (close < 0)
         return std::nullopt;
-    return QString::fromUtf8(t.mid(1, close - 1)).trimmed();
+    return Decode(t.mid(1, close - 1)).trimmed();
 }
 
 bool IsComment(const QByteArray &line)
@@ -38,8 +48,7 @@ std::optional<std::pair<QString, QString>> KeyValue(const QByteArray &line)
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return std::nullopt;
-    return std::pair{QString::fromUtf8(line.left(eq)).trimmed(),
-                     QString::fromUtf8(line.mid(eq + 1)).trimmed()};
+    return std::pair{Decode(line.left(eq)).trimmed(), Decode(line.mid(eq + 1)).trimmed()};
 }
 
 bool SameName(const QString &a, const QString &b)

@@ -138,6 +138,32 @@ TEST_F(IniFileTest, WritingKeepsCrLfAndByteOrderMark)
     EXPECT_EQ(ReadAll(Path), QByteArray("\xEF\xBB\xBF[A]\r\nK=2\r\n"));
 }
 
+TEST_F(IniFileTest, WrittenTextReadsBackAsWritten)
+{
+    // Each case writes one value into a file that holds Base, then reads the file again.
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        const char *Name;
+        QByteArray Base;
+        QString Section, Key, Value;
+    } cases[] = {
+        {"ValueBeginsWithBom", "[S]\nK=1\n", "S", "K", bom + "x"},
+        {"ValueIsBom", "", "S", "K", bom},
+        {"NewKeyBeginsWithBom", "[S]\nK=1\n", "S", bom + "K", "v"},
+        {"NewSectionBeginsWithBom", "[S]\nK=1\n", bom + "S", "K", "v"},
+        {"FileHasBomToo", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", bom + bom},
+        {"NonAsciiNames", "", QString::fromUtf8("Äpfel"), QString::fromUtf8("Schlüssel"), QStringLiteral("Wert")},
+    };
+    for (const auto &c : cases) {
+        WriteFile(Path, c.Base);
+        IniFile ini(Path);
+        ini.WriteString(c.Section, c.Key, c.Value);
+        ASSERT_TRUE(ini.UpdateFile()) << c.Name;
+        const IniFile again(Path);
+        EXPECT_EQ(again.ReadString(c.Section, c.Key, QStringLiteral("absent")), c.Value) << c.Name;
+    }
+}
+
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole)
 {
     if (geteuid() == 0)
