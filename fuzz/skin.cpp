@@ -63,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             };
             for (const ResizeZone zone : zones) {
                 (void)CursorOfZone(zone);
+                // The side a zone moves never gets smaller than a pixel.
                 const QRect resized = ResizedMiddle(zone, group.Middle, at, -at);
-                ORRELIN_FUZZ_CHECK(resized.width() >= 1 && resized.height() >= 1);
+                const bool corner = zone == ResizeZone::BottomRightCorner;
+                if (corner || zone == ResizeZone::LeftEdge || zone == ResizeZone::RightEdge)
+                    ORRELIN_FUZZ_CHECK(resized.width() >= 1);
+                if (corner || zone == ResizeZone::BottomEdge)
+                    ORRELIN_FUZZ_CHECK(resized.height() >= 1);
             }
         }
 

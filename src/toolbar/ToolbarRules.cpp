@@ -33,7 +33,6 @@ QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
     return background;
 }
 
-// A huge declared count must not make billions of invisible buttons.
 int ButtonSetCount(const IniFile &ini, int declared)
 {
     int highest = -1;
@@ -43,7 +42,7 @@ int ButtonSetCount(const IniFile &ini, int declared)
             continue;
         bool ok = false;
         const int index = section.mid(7).toInt(&ok);
-        if (ok && index >= 0 && index < declared)
+        if (ok && index >= 0 && index < std::min(declared, MaxButtonSetButtons))
             highest = std::max(highest, index);
     }
     return highest + 1;

@@ -21,8 +21,14 @@ inline constexpr int MaxZoom = 1 << 30;
 // has no usable background picture.
 [[nodiscard]] QImage MakeToolbarBackground(const QImage &skinBackground, QSize size);
 
+// The most buttons a set can have: far more than any toolbar shows side by side. Without a
+// limit, one section named [Button-2000000000] would make the toolbar build two billion
+// buttons before the window could open.
+inline constexpr int MaxButtonSetButtons = 1024;
+
 // How many buttons a button set's description really describes: declared (its NumOfButtons),
-// but never more than its highest [Button-N] section below declared, plus one.
+// but never more than its highest [Button-N] section below declared and below
+// MaxButtonSetButtons, plus one. Buttons without a section of their own are left inert.
 [[nodiscard]] int ButtonSetCount(const IniFile &ini, int declared);
 
 } // namespace orrelin

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ButtonSetFixture.h"
+#include "platform/IniFile.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@ TEST_F(ButtonSetTest, CountAndHeightFollowTheFile)
         {"Two", "[main]\nnumofbuttons=2\n[Button-0]\n[Button-1]\n[Button-2]\n", 2, 53},
         {"Huge", "[Main]\nNumOfButtons=2147483647\n[Button-0]\n[Button-3]\n", 4, 53},
         {"Sparse", "[Main]\nNumOfButtons=3\n[Button-2]\n", 3, 53},
+        {"FarSection", "[Main]\nNumOfButtons=2147483647\n[Button-1]\n[Button-2147483646]\n", 2, 53},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.Name);
@@ -130,6 +134,30 @@ TEST_F(ButtonSetTest, HitTestReadsTheStatePicturesOwnPixels)
     EXPECT_FALSE(button.HitTest(-1, 0));
     button.NormalImage = QImage();
     EXPECT_FALSE(button.HitTest(0, 0)) << "an empty picture never hits";
+}
+
+TEST(ToolbarRulesTest, ButtonCountStopsAtTheSectionsAndTheLimit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.ini"));
+    const struct {
+        const char *Name;
+        QByteArray Sections;
+        int Declared;
+        int Expected;
+    } cases[] = {
+        {"None", "[Main]\n", 5, 0},
+        {"BelowDeclared", "[Button-0]\n[Button-3]\n", 2147483647, 4},
+        {"AtDeclared", "[Button-0]\n[Button-2]\n", 2, 1},
+        {"NegativeDeclared", "[Button-0]\n", -1, 0},
+        {"LastBelowLimit", "[Button-1023]\n", 2147483647, MaxButtonSetButtons},
+        {"AtLimit", "[Button-1]\n[Button-1024]\n", 2147483647, 2},
+        {"FarBeyondLimit", "[button-2147483646]\n", 2147483647, 0},
+    };
+    for (const auto &c : cases) {
+        test::WriteFile(path, c.Sections);
+        EXPECT_EQ(ButtonSetCount(IniFile(path), c.Declared), c.Expected) << c.Name;
+    }
 }
 
 TEST(ToolbarRulesTest, ZoomStepsStayInRange)
