@@ -36,7 +36,7 @@ inline const QString &ScratchFolder()
 {
     static QTemporaryDir *const dir = [] {
         const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm")
-                                                                               : QDir::tempPath();
+                                                                                : QDir::tempPath();
         auto *d = new QTemporaryDir(base + QStringLiteral("/orrelin-fuzz-XXXXXX"));
         if (!d->isValid()) {
             std::fprintf(stderr, "cannot make a scratch folder\n");
@@ -70,12 +70,12 @@ inline void StartGuiApplication(int *argc, char ***argv)
 }
 
 // Stops the run with a report libFuzzer counts as a crash: a broken promise of the code.
-#define ORRELIN_FUZZ_CHECK(condition)                                                                   \
-    do {                                                                                                \
-        if (!(condition)) {                                                                             \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);          \
-            std::abort();                                                                               \
-        }                                                                                               \
+#define ORRELIN_FUZZ_CHECK(condition)                                                                        \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)
 
 } // namespace orrelin::fuzz

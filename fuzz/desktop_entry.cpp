@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     env.CurrentDesktops = {QStringLiteral("GNOME"), QStringLiteral("XFCE")};
     env.ExecutablePath = {QStringLiteral("/usr/bin"), QStringLiteral("/bin")};
 
-    for (const QString &locale : {QStringLiteral("sr_RS.UTF-8@latin"), QStringLiteral("de"), QStringLiteral("C")}) {
+    for (const QString &locale :
+         {QStringLiteral("sr_RS.UTF-8@latin"), QStringLiteral("de"), QStringLiteral("C")}) {
         env.MessagesLocale = locale;
         const std::optional<DesktopEntry> entry =
             ReadDesktopEntry(path, QStringLiteral("fuzz-viewer.desktop"), env.MessagesLocale);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A picture file: any bytes written under a private folder and loaded through LoadPicture, as
 // opening a file does, then turned and mirrored as the toolbar's commands do.
-#include "FuzzSupport.h"
 #include "platform/Picture.h"
+
+#include "FuzzSupport.h"
 
 #include <array>
 
@@ -13,8 +14,8 @@ namespace {
 // Readers are picked by a file's extension first and by its content after; the input's size
 // picks the extension, so each format's reader also meets every other format's bytes.
 constexpr std::array<const char16_t *, 20> Extensions = {
-    u"",     u".png", u".jpg", u".jpeg", u".gif", u".bmp", u".tif",  u".tiff", u".webp", u".ico",
-    u".cur", u".svg", u".tga", u".icns", u".xpm", u".xbm", u".ppm",  u".pgm",  u".mng",  u".wbmp",
+    u"",     u".png", u".jpg", u".jpeg", u".gif", u".bmp", u".tif", u".tiff", u".webp", u".ico",
+    u".cur", u".svg", u".tga", u".icns", u".xpm", u".xbm", u".ppm", u".pgm",  u".mng",  u".wbmp",
 };
 
 } // namespace

@@ -152,7 +152,8 @@ TEST_F(IniFileTest, WrittenTextReadsBackAsWritten)
         {"NewKeyBeginsWithBom", "[S]\nK=1\n", "S", bom + "K", "v"},
         {"NewSectionBeginsWithBom", "[S]\nK=1\n", bom + "S", "K", "v"},
         {"FileHasBomToo", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", bom + bom},
-        {"NonAsciiNames", "", QString::fromUtf8("Äpfel"), QString::fromUtf8("Schlüssel"), QStringLiteral("Wert")},
+        {"NonAsciiNames", "", QString::fromUtf8("Äpfel"), QString::fromUtf8("Schlüssel"),
+         QStringLiteral("Wert")},
     };
     for (const auto &c : cases) {
         WriteFile(Path, c.Base);
