@@ -2,6 +2,7 @@
 #include "toolbar/SkinButton.h"
 
 #include "app/frmMiddle.h"
+#include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -19,6 +20,11 @@ QString AsciiLower(const QString &text)
             c = QChar(c.unicode() + (u'a' - u'A'));
     }
     return lower;
+}
+
+QRect TSkinButton::Rect() const
+{
+    return SafeRect(X, Y, Width, Height);
 }
 
 void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)

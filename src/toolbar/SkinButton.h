@@ -34,7 +34,9 @@ public:
     bool Selected = false;
     bool MouseOver = false;
 
-    [[nodiscard]] QRect Rect() const { return QRect(X, Y, Width, Height); }
+    // The button's rectangle on the toolbar, moved and cut where its edges would pass the
+    // integer range: a set's numbers can be anything.
+    [[nodiscard]] QRect Rect() const;
 
     // Fills the action, the rectangle and the four pictures from one section of a button set's
     // description file; picture names are relative to that file's folder.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace orrelin {
 namespace {
 
@@ -93,6 +95,29 @@ TEST_F(ButtonSetTest, ModeButtonsStartSelectedAfterTheMode)
         EXPECT_EQ(Middle->ButtonList[0]->Selected, moveMode);
         EXPECT_EQ(Middle->ButtonList[1]->Selected, !moveMode);
         EXPECT_FALSE(Middle->ButtonList[2]->Selected);
+    }
+}
+
+TEST_F(ButtonSetTest, RectStaysWithinTheIntegerRange)
+{
+    constexpr int max = std::numeric_limits<int>::max();
+    const struct {
+        int X, Y, Width, Height;
+        QRect Expected;
+    } cases[] = {
+        {40, 6, 20, 24, QRect(40, 6, 20, 24)},
+        {0, 0, -1, 0, QRect(0, 0, -1, 0)}, // as empty as the set made it
+        {max, 6, 32, 32, QRect(QPoint(max, 6), QPoint(max, 37))},
+        {6, max - 10, 32, max, QRect(QPoint(6, max - 10), QPoint(37, max))},
+        {-max, 0, -max, 1, QRect(QPoint(-max, 0), QPoint(-max - 1, 0))},
+    };
+    for (const auto &c : cases) {
+        TSkinButton button(Middle.get());
+        button.X = c.X;
+        button.Y = c.Y;
+        button.Width = c.Width;
+        button.Height = c.Height;
+        EXPECT_EQ(button.Rect(), c.Expected) << c.X << ' ' << c.Y << ' ' << c.Width << ' ' << c.Height;
     }
 }
 
