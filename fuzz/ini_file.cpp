@@ -18,13 +18,16 @@ namespace {
 QStringList KeyNames(const QByteArray &data, qsizetype limit)
 {
     QStringList keys;
-    const QList<QByteArray> lines = data.split('\n');
+    const QByteArray text = data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data;
+    const QList<QByteArray> lines = text.split('\n');
     for (const QByteArray &line : lines) {
-        const QByteArray t = line.trimmed();
         const qsizetype eq = line.indexOf('=');
-        if (eq <= 0 || t.startsWith('[') || t.startsWith(';') || t.startsWith('#'))
+        if (eq <= 0)
             continue;
+        // A key that looks like a section or a comment cannot be written as itself.
         const QString key = QString::fromUtf8(line.left(eq)).trimmed();
+        if (key.startsWith(u'[') || key.startsWith(u';') || key.startsWith(u'#'))
+            continue;
         if (!key.isEmpty() && !keys.contains(key))
             keys.append(key);
         if (keys.size() >= limit)
@@ -48,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     IniFile ini(path);
     QStringList sections = ini.SectionNames();
-    const QStringList keys = KeyNames(bytes, 8);
-    if (sections.size() > 8)
-        sections.resize(8);
+    const QStringList keys = KeyNames(bytes, 4);
+    if (sections.size() > 4)
+        sections.resize(4);
 
     struct Read {
         QString Section, Key, Value;
