@@ -15,10 +15,12 @@ constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
 
 // Only the file's first bytes can be a byte order mark, and the constructor takes those off. One
 // further in is a character of a name or value like any other: skipping it, as a plain decode
-// does, would make a value written with a leading U+FEFF read back without it.
+// does, would make a value written with a leading U+FEFF read back without it. Stateless, so a
+// broken sequence at the end still gives its replacement character.
 QString Decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

@@ -165,6 +165,27 @@ TEST_F(IniFileTest, WrittenTextReadsBackAsWritten)
     }
 }
 
+TEST_F(IniFileTest, BrokenUtf8ReadsAsReplacementCharacters)
+{
+    const QString bad(QChar(0xFFFD));
+    const struct {
+        const char *Name;
+        QByteArray Line;
+        QString Key, Value;
+    } cases[] = {
+        {"ValueEndsInLeadByte", "K=ab\xC3", "K", "ab" + bad},
+        {"KeyEndsInLeadByte", "K\xDA=1", "K" + bad, "1"},
+        {"KeyEndsInLeadByteBeforeBlank", "K\xDA = 1", "K" + bad, "1"},
+        {"LoneContinuationByte", "K=\x80x", "K", bad + "x"},
+        {"BomInsideValue", "K=\xEF\xBB\xBFx", "K", QChar(0xFEFF) + QStringLiteral("x")},
+    };
+    for (const auto &c : cases) {
+        WriteFile(Path, "[S]\n" + c.Line + "\n");
+        const IniFile ini(Path);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), c.Key, QStringLiteral("absent")), c.Value) << c.Name;
+    }
+}
+
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole)
 {
     if (geteuid() == 0)
