@@ -5,6 +5,8 @@
 
 #include "FuzzSupport.h"
 
+#include <QImageReader>
+
 #include <array>
 
 using namespace orrelin;
@@ -31,6 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = fuzz::ScratchFolder() + QStringLiteral("/picture") +
                          QString::fromUtf16(Extensions[size % Extensions.size()]);
     fuzz::WriteInput(path, data, size);
+    // Pictures of up to PictureAllocationLimitMB of pixels are loaded by design, and filling
+    // one would pass the fuzzer's memory limit. Past the program's limit they load too: loading
+    // must then refuse them without the memory.
+    const QSize declared = QImageReader(path).size();
+    const qint64 bytes = qint64(declared.width()) * declared.height() * 4;
+    if (declared.isValid() && bytes > (qint64(256) << 20) &&
+        bytes <= qint64(PictureAllocationLimitMB()) << 20) {
+        QFile::remove(path);
+        return 0;
+    }
     QImage picture = LoadPicture(path);
     QFile::remove(path);
     if (picture.isNull()) {
