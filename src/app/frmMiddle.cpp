@@ -259,7 +259,10 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
             return true;
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
-        // Not before: a new picture's first paint owes nothing to its neighbours.
+        // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
+        // full decode of a picture shown reduced at first.
+        if (FirstLoad)
+            FirstLoad->Continue();
         if (NeighboursDue) {
             NeighboursDue = false;
             QTimer::singleShot(0, this, &TfrmMiddle::DecodeNeighboursAhead);

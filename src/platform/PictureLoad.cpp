@@ -56,7 +56,21 @@ PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownS
 
 PictureLoad::~PictureLoad()
 {
+    {
+        std::lock_guard locker(Lock);
+        Stopping = true;
+    }
+    Changed.notify_all();
     Worker.join();
+}
+
+void PictureLoad::Continue()
+{
+    {
+        std::lock_guard locker(Lock);
+        Go = true;
+    }
+    Changed.notify_all();
 }
 
 void PictureLoad::Run(const QString &path, const std::function<QSize(QSize)> &shownSize,
@@ -65,9 +79,12 @@ void PictureLoad::Run(const QString &path, const std::function<QSize(QSize)> &sh
     QSize fullSize;
     QImage copy = DecodeReduced(path, shownSize, fullSize);
     if (!copy.isNull()) {
-        std::lock_guard locker(Lock);
+        std::unique_lock locker(Lock);
         FirstDecode = Preview{std::move(copy), fullSize, true};
         Changed.notify_all();
+        Changed.wait(locker, [&] { return Go || Stopping; });
+        if (Stopping)
+            return;
     }
     QImage full = LoadPicture(path);
     bool reduced = false;
@@ -93,6 +110,7 @@ PictureLoad::Preview PictureLoad::First()
 
 QImage PictureLoad::Full()
 {
+    Continue();
     std::unique_lock locker(Lock);
     Changed.wait(locker, [&] { return FullDecode.has_value(); });
     // Nothing else may keep a reference: turning the shown picture in place would copy it.

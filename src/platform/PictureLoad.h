@@ -15,14 +15,15 @@ namespace orrelin {
 
 // A picture decoded on a thread of its own while the program does other work. Where the reader
 // can scale while decoding (JPEG) and the picture is at least twice the size it is shown at
-// both ways, a reduced copy no smaller than that comes first and the full picture after it;
-// otherwise the full picture is the only decode and serves as both.
+// both ways, a reduced copy no smaller than that comes first, and the full picture once asked
+// for (so that its decode does not slow down the first paint); otherwise the full picture is the
+// only decode and serves as both.
 class PictureLoad {
 public:
     // shownSize gives the size the picture is shown at from its own size; fullReady, when set,
     // is called on the decoding thread once the full picture can be taken without waiting.
     PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, std::function<void()> fullReady = {});
-    // Waits for the decode under way: a decode is never left running past its owner.
+    // Waits for the decode under way, if any: a decode is never left running past its owner.
     ~PictureLoad();
     PictureLoad(const PictureLoad &) = delete;
     PictureLoad &operator=(const PictureLoad &) = delete;
@@ -34,6 +35,8 @@ public:
     };
     // Waits for the first decode.
     [[nodiscard]] Preview First();
+    // Lets the full decode after a reduced copy begin; fullReady is called when it is done.
+    void Continue();
     // Waits for the full picture, what LoadPicture(path) gives, and hands it over: a second
     // call gives the empty picture.
     [[nodiscard]] QImage Full();
@@ -46,6 +49,8 @@ private:
     std::condition_variable Changed;
     std::optional<Preview> FirstDecode;
     std::optional<QImage> FullDecode;
+    bool Go = false;       // the full decode may begin
+    bool Stopping = false; // the owner is going: no decode is begun any more
     std::thread Worker; // last: starts once everything above is in place
 };
 

@@ -146,6 +146,9 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(path, "JPEG", 90));
     const auto middle = Folder.Start({path});
+    EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
+    // The full decode begins once the first one has been painted.
+    middle->Show();
     for (int i = 0; i < 1000 && middle->CurrentImage->size() != QSize(3000, 2400); ++i) {
         QCoreApplication::processEvents();
         QThread::msleep(5);

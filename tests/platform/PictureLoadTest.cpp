@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,20 @@ TEST_F(PictureLoadTest, AJpegComesReducedFirstThenInFull)
         EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_TRUE(load.Full().isNull()) << "handed over once";
     }
+    EXPECT_EQ(ready, 1);
+}
+
+TEST_F(PictureLoadTest, TheFullDecodeWaitsUntilItIsLetGo)
+{
+    const QString path = test::WritePicture(Path("big.jpg"), {800, 600});
+    std::atomic<int> ready = 0;
+    PictureLoad load(path, Quarter, [&] { ++ready; });
+    EXPECT_TRUE(load.First().Reduced);
+    QThread::msleep(50);
+    EXPECT_EQ(ready, 0);
+    load.Continue();
+    for (int i = 0; i < 2000 && ready == 0; ++i)
+        QThread::msleep(5);
     EXPECT_EQ(ready, 1);
 }
 
