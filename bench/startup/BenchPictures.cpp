@@ -2,6 +2,8 @@
 // Writes the pictures the start-up measurement opens: photo-like content, so no decoder meets
 // flat colour, around a block of the marker colour in the middle that the probe looks for.
 //   orrelin_bench_pictures FOLDER
+#include "Photo.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -9,32 +11,6 @@
 #include <QImageWriter>
 
 #include <cstdio>
-
-namespace {
-
-QImage Photo(QSize size, bool alpha)
-{
-    QImage picture(size, QImage::Format_ARGB32);
-    quint32 noise = 12345;
-    const QRect marker(size.width() * 3 / 8, size.height() * 3 / 8, size.width() / 4, size.height() / 4);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int grain = int(noise >> 28);
-            if (marker.contains(x, y)) {
-                line[x] = qRgb(255, 0, 255);
-                continue;
-            }
-            const int a = alpha ? 160 + (x * 95 / size.width()) : 255;
-            line[x] = qRgba((x * 255 / size.width() + grain) & 0xFF, (y * 255 / size.height() + grain) & 0xFF,
-                            ((x ^ y) >> 3 & 0x7F) + grain, a);
-        }
-    }
-    return picture;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -59,7 +35,7 @@ int main(int argc, char **argv)
             continue;
         QImageWriter writer(path);
         writer.setQuality(90);
-        if (!writer.write(Photo(p.Size, p.Alpha))) {
+        if (!writer.write(orrelin::bench::Photo(p.Size, p.Alpha, true))) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

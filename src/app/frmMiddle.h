@@ -137,6 +137,7 @@ public:
     // Starts decoding the shown picture's neighbours in its folder, two each way, so that
     // stepping onto one shows it at once. Runs by itself after a new picture's first paint.
     void DecodeNeighboursAhead();
+    [[nodiscard]] PictureAhead &NeighboursAhead() const { return *Ahead; }
 
     // What Image2 shows now.
     [[nodiscard]] PanelView Image2View() const;

@@ -5,6 +5,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace orrelin {
 
 PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle)
@@ -58,6 +60,16 @@ int PictureAhead::Decodes() const
 {
     std::lock_guard locker(Lock);
     return DecodeCount;
+}
+
+void PictureAhead::WaitUntilIdle() const
+{
+    std::unique_lock locker(Lock);
+    Changed.wait(locker, [&] {
+        return Busy.isEmpty() && std::all_of(Wanted.begin(), Wanted.end(), [&](const QString &path) {
+                   return Done.contains(path) || Skipped.contains(path);
+               });
+    });
 }
 
 qint64 PictureAhead::HeldBytes() const

@@ -39,6 +39,8 @@ public:
 
     // Decodes finished so far, for tests and measurements.
     [[nodiscard]] int Decodes() const;
+    // Waits until every wanted picture is decoded or left out.
+    void WaitUntilIdle() const;
 
     // Half of what a single picture may take: room for two or more camera photos.
     [[nodiscard]] static qint64 DefaultByteLimit();
@@ -55,7 +57,7 @@ private:
     const qint64 ByteLimit;
     const std::chrono::nanoseconds Settle;
     mutable std::mutex Lock;
-    std::condition_variable Changed;
+    mutable std::condition_variable Changed;
     QStringList Wanted;
     std::map<QString, Ready> Done;
     std::set<QString> Skipped; // over the bound at the time; tried again at the next Want
