@@ -263,9 +263,11 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         // full decode of a picture shown reduced at first.
         if (FirstLoad)
             FirstLoad->Continue();
+        // A moment later still: the paint has yet to reach the screen through the X server
+        // and the compositor, which share the processor with the decoding thread.
         if (NeighboursDue) {
             NeighboursDue = false;
-            QTimer::singleShot(0, this, &TfrmMiddle::DecodeNeighboursAhead);
+            QTimer::singleShot(NeighboursDelayMs, this, &TfrmMiddle::DecodeNeighboursAhead);
         }
         return true;
     }

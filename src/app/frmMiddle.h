@@ -198,6 +198,7 @@ private:
     std::unique_ptr<PictureAhead> Ahead;
     std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
+    static constexpr int NeighboursDelayMs = 250;
 };
 
 } // namespace orrelin
