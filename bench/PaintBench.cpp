@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture panel must keep up with the mouse: one repaint of a 1500 x 1000 panel showing a
 // 24-megapixel picture, while panning, at each zoom.
+#include "Photo.h"
 #include "view/PanelPainter.h"
 #include "view/ViewRules.h"
 
@@ -16,18 +17,10 @@ using namespace orrelin;
 constexpr QSize PictureSize(6000, 4000);
 constexpr QSize PanelSize(1500, 1000);
 
-// A photo-like picture: smooth gradients with fine detail, so no code path meets flat colour.
 const QImage &Photo()
 {
-    static const QImage photo = [] {
-        QImage picture(PictureSize, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                line[x] = qRgb((x / 24) & 0xFF, (y / 16) & 0xFF, ((x ^ y) & 0x3F) * 4);
-        }
-        return picture;
-    }();
+    static const QImage photo =
+        bench::Photo(PictureSize).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return photo;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
+#include "platform/PictureAhead.h"
+#include "platform/PictureLoad.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
 #include "skin/SkinDescription.h"
@@ -24,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <exception>
 
@@ -46,6 +49,7 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
+    Ahead = std::make_unique<PictureAhead>();
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
 }
@@ -71,6 +75,15 @@ void TfrmMiddle::FormCreate()
         for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmTop, frmRight, frmBottom, frmLeft})
             frame->Middle = this;
 
+        // The picture decodes while the skin and the buttons load: at the size it will be shown
+        // first, where its reader can do that, then in full.
+        if (!Start.Arguments.isEmpty()) {
+            const QSize screen = ScreenSize();
+            FirstLoad = std::make_unique<PictureLoad>(
+                QFileInfo(Start.Arguments.front()).absoluteFilePath(),
+                [screen](QSize full) { return orrelin::FitToScreen(full, screen, FrameSizes{}); },
+                [this] { QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection); });
+        }
         LoadSkin();
         LoadButtonSet();
 
@@ -86,8 +99,13 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
 {
     // Kept absolute: stepping through the folder and the file's menu need the folder.
     ImagePath = QFileInfo(argument).absoluteFilePath();
-    CurrentImage = LoadPicture(ImagePath);
-    const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
+    const PictureLoad::Preview first = FirstLoad->First();
+    CurrentImage = first.Picture;
+    if (!first.Reduced)
+        FirstLoad.reset();
+    NeighboursDue = true;
+    // The picture's own size, not the reduced copy's: the window is the same either way.
+    const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
     RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
 }
@@ -102,6 +120,7 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
+    FirstLoad.reset();
     SkinBackground = QImage();
     ToolbarBackground.reset();
     CurrentImage.reset();
@@ -240,6 +259,16 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
             return true;
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
+        // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
+        // full decode of a picture shown reduced at first.
+        if (FirstLoad)
+            FirstLoad->Continue();
+        // A moment later still: the paint has yet to reach the screen through the X server
+        // and the compositor, which share the processor with the decoding thread.
+        if (NeighboursDue) {
+            NeighboursDue = false;
+            QTimer::singleShot(NeighboursDelayMs, this, &TfrmMiddle::DecodeNeighboursAhead);
+        }
         return true;
     }
     case QEvent::Resize:
@@ -307,7 +336,10 @@ void TfrmMiddle::Image2MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
 
 void TfrmMiddle::Image2MouseMove(Qt::KeyboardModifiers, int x, int y)
 {
-    if (!Dragging || !CurrentImage)
+    if (!Dragging)
+        return;
+    JoinFullPicture();
+    if (!CurrentImage)
         return;
     if (MoveMode) {
         const QPoint cursor = CursorPos();
@@ -331,6 +363,7 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     Dragging = false;
     if (MoveMode)
         return;
+    JoinFullPicture();
     const QRectF selection = NormalisedSelection(SelectionRect);
     if (selection.width() == 0 || selection.height() == 0 || !CurrentImage) {
         // No crop: take the overlay of the drag away.
@@ -356,9 +389,12 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
         return;
     ImagePath = FileDrop1->Files().front();
     // Freed before the next one is decoded, so two large pictures never share the memory.
+    FirstLoad.reset();
     CurrentImage.reset();
     Image2Levels.Clear();
-    CurrentImage = LoadPicture(ImagePath);
+    std::optional<QImage> ready = Ahead->Take(ImagePath);
+    CurrentImage = ready ? std::move(*ready) : LoadPicture(ImagePath);
+    NeighboursDue = true;
     const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
     RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
@@ -398,6 +434,40 @@ void TfrmMiddle::StepInFolder(int direction)
     FileDrop1->Files().clear();
     FileDrop1->Files().append(FileListBox1.FileName());
     FileDrop1Drop();
+}
+
+void TfrmMiddle::JoinFullPicture()
+{
+    if (!FirstLoad)
+        return;
+    CurrentImage = FirstLoad->Full();
+    FirstLoad.reset();
+    // Same view, sharper source: the halved copies of the reduced one no longer apply.
+    Image2Levels.Clear();
+    Image2->update();
+}
+
+void TfrmMiddle::DecodeNeighboursAhead()
+{
+    const PathParts parts = SplitPicturePath(ImagePath);
+    if (parts.Folder.isEmpty() || !FileListBox1.SetDirectory(parts.Folder)) {
+        Ahead->Want({});
+        return;
+    }
+    const QStringList &names = FileListBox1.Items();
+    const int count = int(names.size());
+    const int shown = IndexOfName(names, parts.Name);
+    // Onward first: people step forward more often than back.
+    QStringList wanted;
+    for (const int step : {1, -1, 2, -2}) {
+        int index = shown;
+        for (int n = 0; n < std::abs(step); ++n)
+            index = SteppedIndex(index, count, step > 0 ? 1 : -1);
+        const QString path = FileListBox1.PathOf(index);
+        if (!path.isEmpty() && index != shown && !wanted.contains(path))
+            wanted.append(path);
+    }
+    Ahead->Want(wanted);
 }
 
 } // namespace orrelin

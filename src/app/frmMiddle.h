@@ -20,6 +20,8 @@
 namespace orrelin {
 
 class FrameWindow;
+class PictureAhead;
+class PictureLoad;
 class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
@@ -128,6 +130,14 @@ public:
     void OpenFromDialog();
     // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round.
     void StepInFolder(int direction);
+    // Puts the full picture in place of the reduced copy that start-up showed first, waiting
+    // for its decode if need be; nothing to do otherwise. Whatever reads or changes the
+    // picture's pixels or size, other than painting it, calls this first.
+    void JoinFullPicture();
+    // Starts decoding the shown picture's neighbours in its folder, two each way, so that
+    // stepping onto one shows it at once. Runs by itself after a new picture's first paint.
+    void DecodeNeighboursAhead();
+    [[nodiscard]] PictureAhead &NeighboursAhead() const { return *Ahead; }
 
     // What Image2 shows now.
     [[nodiscard]] PanelView Image2View() const;
@@ -185,6 +195,10 @@ private:
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
     std::vector<FrameWindow *> FramesHiddenByMinimize;
     PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
+    std::unique_ptr<PictureAhead> Ahead;
+    std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
+    bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
+    static constexpr int NeighboursDelayMs = 250;
 };
 
 } // namespace orrelin

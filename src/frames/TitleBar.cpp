@@ -100,6 +100,7 @@ void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
         m.MinimizeGroup();
         break;
     case 3:
+        m.JoinFullPicture();
         if (m.CurrentImage) {
             const QSize fitted = m.FitToScreen(m.CurrentImage->width(), m.CurrentImage->height());
             m.PlaceWindowGroup(m.Left(), m.Top(), fitted.width(), fitted.height() + m.ToolbarHeight());

@@ -2,12 +2,14 @@
 #include "platform/Picture.h"
 
 #include "platform/Paths.h"
+#include "platform/PictureCache.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
 
 #include <algorithm>
+#include <mutex>
 #include <unistd.h>
 
 namespace orrelin {
@@ -31,7 +33,9 @@ QImage LoadPicture(const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return {};
-    QImageReader::setAllocationLimit(PictureAllocationLimitMB());
+    // Set once: the reader's limit is one global, and pictures are also decoded off the GUI thread.
+    static std::once_flag limitSet;
+    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(PictureAllocationLimitMB()); });
     QImageReader reader(path);
     reader.setAutoTransform(false);
     QImage picture;
@@ -46,7 +50,7 @@ QImage LoadPicture(const QString &path)
 
 QImage LoadPictureNoCase(const QString &path)
 {
-    return LoadPicture(ResolvePathNoCase(path));
+    return PictureCache::Shared().Load(path);
 }
 
 QImage NewPicture(int width, int height)

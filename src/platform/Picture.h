@@ -11,7 +11,9 @@ namespace orrelin {
 // for memory, not a regular file) gives the empty picture: a null QImage of 0 x 0.
 [[nodiscard]] QImage LoadPicture(const QString &path);
 
-// LoadPicture of the file path names when its components are matched without regard to case.
+// LoadPicture of the file path names when its components are matched without regard to case,
+// decoded again only when the file has changed since the last call (skin images are read at
+// every render).
 [[nodiscard]] QImage LoadPictureNoCase(const QString &path);
 
 // The largest picture, in megabytes of decoded pixels, that loading accepts on this machine.

@@ -74,6 +74,8 @@ void TSkinButton::ExecuteAction() const
     const auto command = Commands().find(AsciiLower(Action));
     if (command == Commands().end())
         return;
+    // Every command sees the picture at full resolution, even right after start-up.
+    Middle->JoinFullPicture();
     if (command->second.NeedsPicture && !Middle->CurrentImage)
         return;
     command->second.Run(*Middle);

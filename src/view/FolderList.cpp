@@ -75,9 +75,14 @@ bool FolderList::SetDirectory(const QString &folder)
 
 QString FolderList::FileName() const
 {
-    if (ItemIndex < 0 || ItemIndex >= Names.size())
+    return PathOf(ItemIndex);
+}
+
+QString FolderList::PathOf(int index) const
+{
+    if (index < 0 || index >= Names.size())
         return {};
-    return Folder.endsWith(u'/') ? Folder + Names[ItemIndex] : Folder + u'/' + Names[ItemIndex];
+    return Folder.endsWith(u'/') ? Folder + Names[index] : Folder + u'/' + Names[index];
 }
 
 } // namespace orrelin

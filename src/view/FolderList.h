@@ -41,6 +41,8 @@ public:
     int ItemIndex = -1;
     // The current entry's full path, or empty when none is current.
     [[nodiscard]] QString FileName() const;
+    // The full path of entry index, or empty when there is no such entry.
+    [[nodiscard]] QString PathOf(int index) const;
 
 private:
     QString Folder;

@@ -27,6 +27,38 @@ void DrawStretched(QPainter &painter, const QImage &picture, const QRectF &sourc
 
 } // namespace
 
+void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF &selection)
+{
+    const QColor shade(10, 10, 10, 200);
+    const QPen outline(QColor(100, 100, 255, 220), 2.0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A selection on whole pixels, as the mouse draws it, darkens whole pixels: four plain
+    // rectangles cover what an anti-aliased path over the whole panel would, many times faster.
+    const QRect whole = selection.toRect();
+    if (QRectF(whole) == selection) {
+        const QRegion shaded = QRegion(panel.toAlignedRect()).subtracted(QRegion(whole));
+        for (const QRect &rect : shaded)
+            painter.fillRect(rect, shade);
+        // The panel's own outline lies a pixel outside it and draws nothing there.
+        painter.strokePath([&] {
+            QPainterPath path;
+            path.addRect(selection);
+            return path;
+        }(), outline);
+        painter.restore();
+        return;
+    }
+    // Odd-even filling leaves the selection as a clear hole in the darkened panel.
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(panel.adjusted(-1, -1, 1, 1));
+    path.addRect(selection);
+    painter.fillPath(path, shade);
+    painter.strokePath(path, outline);
+    painter.restore();
+}
+
 QImage HalvePicture(const QImage &picture)
 {
     const int width = picture.width() / 2;
@@ -97,16 +129,8 @@ void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (view.Picture)
         DrawStretched(painter, *view.Picture, view.Source, panel, levels);
-    if (view.Selection) {
-        // Odd-even filling leaves the selection as a clear hole in the darkened panel.
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        path.addRect(panel.adjusted(-1, -1, 1, 1));
-        path.addRect(*view.Selection);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, QColor(10, 10, 10, 200));
-        painter.strokePath(path, QPen(QColor(100, 100, 255, 220), 2.0));
-    }
+    if (view.Selection)
+        PaintSelectionOverlay(painter, panel, *view.Selection);
 }
 
 QImage ComposePanel(const PanelView &view, PictureLevels &levels)

@@ -50,6 +50,9 @@ struct PanelView {
 // whole panel, and the selection's darkening overlay with its outline.
 void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels);
 
+// The darkened panel around selection (panel pixels) and the selection's outline.
+void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF &selection);
+
 // The panel painted into a new picture of the panel's size.
 [[nodiscard]] QImage ComposePanel(const PanelView &view, PictureLevels &levels);
 

@@ -2,8 +2,11 @@
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
 #include "frames/frmTop.h"
+#include "toolbar/SkinButton.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,58 @@ TEST_F(StartupTest, CommandLinePictureSizesTheGroupToTheFittedPicture)
     EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
     // 3000 x 2400 halves twice to fit 1280 x 1024; the toolbar comes on top of the picture.
     EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 750, 600 + middle->ToolbarHeight()));
+}
+
+TEST_F(StartupTest, ALargeJpegShowsFirstAndEveryCommandActsOnTheFullPicture)
+{
+    WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\n");
+    // Red on the left, blue on the right: a mirror or a turn shows in a corner pixel.
+    QImage halves(QSize(3000, 2400), QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < halves.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(halves.scanLine(y)) + 1500, 1500, qRgb(0, 0, 255));
+    const QString path = Folder.File(QStringLiteral("pics/photo.jpg"));
+    QDir().mkpath(Folder.File(QStringLiteral("pics")));
+    ASSERT_TRUE(halves.save(path, "JPEG", 95));
+
+    const struct {
+        const char *Action;
+        QSize Size;
+        QPoint Probe;
+        bool Red;
+    } cases[] = {
+        {"mirrorx", {3000, 2400}, {10, 10}, false},
+        {"rotate90right", {2400, 3000}, {10, 2990}, false}, // the right half is now at the bottom
+        {"zoomin", {3000, 2400}, {10, 10}, true},
+    };
+    for (const auto &c : cases) {
+        const auto middle = Folder.Start({path});
+        // The window is the same as for the full picture from the start.
+        EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 750, 600 + middle->ToolbarHeight())) << c.Action;
+        TSkinButton button(middle.get());
+        button.Action = QString::fromUtf8(c.Action);
+        button.ExecuteAction();
+        ASSERT_TRUE(middle->CurrentImage.has_value());
+        EXPECT_EQ(middle->CurrentImage->size(), c.Size) << c.Action;
+        EXPECT_EQ(qRed(middle->CurrentImage->pixel(c.Probe)) > 200, c.Red) << c.Action;
+    }
+}
+
+TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
+{
+    const QString path = Folder.File(QStringLiteral("photo.jpg"));
+    QImage picture(QSize(3000, 2400), QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path, "JPEG", 90));
+    const auto middle = Folder.Start({path});
+    EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
+    // The full decode begins once the first one has been painted.
+    middle->Show();
+    for (int i = 0; i < 1000 && middle->CurrentImage->size() != QSize(3000, 2400); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
 }
 
 TEST_F(StartupTest, UnreadablePictureGivesAnEmptyPictureZeroWide)

@@ -281,6 +281,21 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
     }
 }
 
+TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
+{
+    Open(*Middle, Path(QStringLiteral("a.png")));
+    QCoreApplication::processEvents(); // the first paint, after which the neighbours are decoded
+    Middle->DecodeNeighboursAhead();
+    WritePng(Path(QStringLiteral("B.jpg")), Filled({25, 15}, Qt::blue));
+    Middle->StepInFolder(+1);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
+    EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::blue));
+    // Back again onto a picture that was shown: still what is on disk.
+    WritePng(Path(QStringLiteral("a.png")), Filled({12, 12}, Qt::green));
+    Middle->StepInFolder(-1);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
+}
+
 TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
 {
     QTemporaryDir bare;

@@ -5,6 +5,7 @@
 #include "view/ViewRules.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,43 @@ TEST(PanelPainterTest, SelectionDarkensAllButItselfAndIsOutlinedInBlue)
     for (const QPoint edge : {QPoint(100, 125), QPoint(99, 125), QPoint(150, 100), QPoint(199, 125)}) {
         const QColor c = panel.pixelColor(edge);
         EXPECT_GT(c.blue(), c.red() + 90) << edge.x() << "," << edge.y();
+    }
+}
+
+TEST(PanelPainterTest, AWholePixelSelectionLooksAsTheOutlinedHoleWould)
+{
+    // The overlay as a darkened panel with an odd-even hole, outlined along both edges.
+    const auto reference = [](QImage canvas, const QRectF &panel, const QRectF &selection) {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addRect(panel.adjusted(-1, -1, 1, 1));
+        path.addRect(selection);
+        painter.fillPath(path, QColor(10, 10, 10, 200));
+        painter.strokePath(path, QPen(QColor(100, 100, 255, 220), 2.0));
+        return canvas;
+    };
+    const QImage detailed = Detailed({400, 300}).convertToFormat(QImage::Format_RGB32);
+    const QRectF panel(0, 0, 400, 300);
+    for (const QRectF selection : {QRectF(100, 100, 100, 50), QRectF(-20, -10, 60, 40), QRectF(350, 250, 100, 100),
+                                   QRectF(0, 0, 400, 300), QRectF(10, 10, 1, 1)}) {
+        QImage quick = detailed;
+        {
+            QPainter painter(&quick);
+            PaintSelectionOverlay(painter, panel, selection);
+        }
+        const QImage expected = reference(detailed, panel, selection);
+        int worst = 0;
+        for (int y = 0; y < quick.height(); ++y) {
+            for (int x = 0; x < quick.width(); ++x) {
+                const QRgb a = quick.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        EXPECT_LE(worst, 1) << selection.x() << "," << selection.y() << " " << selection.width() << "x"
+                            << selection.height();
     }
 }
 

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// Opening pictures: the decode of each kind of file the start-up measurement opens, the reduced
+// decode a large JPEG is first shown from, and a step through a folder of camera photos onto a
+// neighbour decoded ahead against one that is not.
+#include "Photo.h"
+#include "app/frmMiddle.h"
+#include "platform/Application.h"
+#include "platform/Picture.h"
+#include "platform/PictureAhead.h"
+#include "platform/PictureLoad.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace orrelin;
+
+struct Kind {
+    const char *Name;
+    QSize Size;
+    bool Alpha;
+};
+constexpr Kind Kinds[] = {
+    {"photo.jpg", {6000, 4000}, false},
+    {"alpha.png", {4000, 3000}, true},
+    {"scan.tif", {3000, 2000}, false},
+    {"small.png", {640, 480}, false},
+};
+
+QTemporaryDir *Folder = nullptr;
+
+QString Write(const QString &path, const Kind &kind)
+{
+    QImageWriter writer(path);
+    writer.setQuality(90);
+    writer.write(bench::Photo(kind.Size, kind.Alpha));
+    return path;
+}
+
+QString PathOf(int kind)
+{
+    return Folder->filePath(QString::fromUtf8(Kinds[kind].Name));
+}
+
+void BM_LoadPicture(benchmark::State &state)
+{
+    const QString path = PathOf(int(state.range(0)));
+    for (auto _ : state) {
+        QImage picture = LoadPicture(path);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.SetLabel(Kinds[state.range(0)].Name);
+}
+BENCHMARK(BM_LoadPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What start-up shows first of the 6000 x 4000 JPEG on a 1920 x 1080 screen.
+void BM_LoadReducedJpeg(benchmark::State &state)
+{
+    const QString path = PathOf(0);
+    for (auto _ : state) {
+        PictureLoad load(path, [](QSize) { return QSize(1500, 1000); });
+        QImage picture = load.First().Picture;
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_LoadReducedJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A folder of 6000 x 4000 JPEGs stepped through; with ahead set, the neighbours are decoded
+// between steps (outside the timing), as they are while the user looks at a picture.
+void StepThroughFolder(benchmark::State &state, bool ahead)
+{
+    static QTemporaryDir settings;
+    const QString folder = Folder->filePath(QStringLiteral("camera"));
+    TfrmMiddle middle(StartOptions{QStringLiteral(ORRELIN_SOURCE_DIR),
+                                   settings.filePath(QStringLiteral("orrelin.ini")),
+                                   {QDir(folder).filePath(QStringLiteral("0.jpg"))}});
+    middle.JoinFullPicture();
+    if (ahead) {
+        middle.DecodeNeighboursAhead();
+        middle.NeighboursAhead().WaitUntilIdle();
+    }
+    for (auto _ : state) {
+        middle.StepInFolder(+1);
+        state.PauseTiming();
+        if (ahead) {
+            middle.DecodeNeighboursAhead();
+            middle.NeighboursAhead().WaitUntilIdle();
+        }
+        state.ResumeTiming();
+    }
+}
+void BM_StepOntoANeighbourDecodedAhead(benchmark::State &state)
+{
+    StepThroughFolder(state, true);
+}
+void BM_StepOntoANeighbourNotDecodedAhead(benchmark::State &state)
+{
+    StepThroughFolder(state, false);
+}
+BENCHMARK(BM_StepOntoANeighbourDecodedAhead)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StepOntoANeighbourNotDecodedAhead)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    QTemporaryDir folder;
+    Folder = &folder;
+    for (const Kind &kind : Kinds)
+        Write(PathOf(int(&kind - Kinds)), kind);
+    QDir(folder.path()).mkpath(QStringLiteral("camera"));
+    for (int i = 0; i < 4; ++i)
+        QFile::copy(PathOf(0), folder.filePath(QStringLiteral("camera/%1.jpg").arg(i)));
+    // Pictures decoded ahead are trusted only once their files have settled.
+    QThread::sleep(3);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

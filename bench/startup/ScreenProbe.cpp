@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// Starts a command and reports how long it took until a screen point shows a colour: the time
+// from the start of a process to its first pixels, seen from outside as a user sees it.
+//   orrelin_screen_probe X Y RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]
+// Prints the milliseconds on standard output, or exits with 1 on a timeout; the command is
+// stopped either way.
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool Near(unsigned a, unsigned b)
+{
+    return (a > b ? a - b : b - a) <= 12;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 7 || std::strcmp(argv[5], "--") != 0) {
+        std::fprintf(stderr, "usage: %s X Y RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]\n", argv[0]);
+        return 2;
+    }
+    const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
+    const unsigned long colour = std::strtoul(argv[3], nullptr, 16);
+    const int timeoutMs = std::atoi(argv[4]);
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[6], argv + 6);
+        _exit(127);
+    }
+    int result = 1;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        const xcb_get_image_cookie_t cookie =
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u);
+        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+        if (reply && xcb_get_image_data_length(reply.get()) >= 4) {
+            const uint8_t *p = xcb_get_image_data(reply.get());
+            // 24-bit visuals store blue, green, red in the low three bytes.
+            if (Near(p[2], (colour >> 16) & 0xFF) && Near(p[1], (colour >> 8) & 0xFF) && Near(p[0], colour & 0xFF)) {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                std::printf("%.1f\n", ms);
+                result = 0;
+                break;
+            }
+        }
+        usleep(500);
+    }
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    xcb_disconnect(connection);
+    return result;
+}
