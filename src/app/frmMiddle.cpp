@@ -25,6 +25,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace orrelin {
@@ -88,8 +90,8 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     ImagePath = QFileInfo(argument).absoluteFilePath();
     CurrentImage = LoadPicture(ImagePath);
     const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
-    RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
 }
 
 void TfrmMiddle::FormShow()
@@ -163,6 +165,11 @@ void TfrmMiddle::RenderFrames(int width, int height)
 QSize TfrmMiddle::FitToScreen(int width, int height) const
 {
     return orrelin::FitToScreen(QSize(width, height), ScreenSize(), CurrentFrames());
+}
+
+int TfrmMiddle::MiddleHeightFor(int pictureHeight) const
+{
+    return int(std::clamp<qint64>(qint64(pictureHeight) + ToolbarPanelHeight, INT_MIN, INT_MAX));
 }
 
 void TfrmMiddle::SetToolbarHeight(int height)
@@ -344,7 +351,7 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     PanX = 0;
     PanY = 0;
     const int width = CurrentImage->width();
-    const int height = CurrentImage->height() + ToolbarHeight();
+    const int height = MiddleHeightFor(CurrentImage->height());
     PlaceWindowGroup(Left(), Top(), width, height);
     RenderFrames(width, height);
     Image2->update();
@@ -360,8 +367,8 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     Image2Levels.Clear();
     CurrentImage = LoadPicture(ImagePath);
     const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
-    RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
     Image2->update();
 }
 

@@ -2,6 +2,7 @@
 #include "toolbar/SkinButton.h"
 
 #include "app/frmMiddle.h"
+#include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Picture.h"
@@ -37,6 +38,11 @@ void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)
     MouseOverImage = picture("mouseoverImage");
     InactiveImage = picture("inactiveImage");
     SelectedImage = picture("selectedImage");
+}
+
+QRect TSkinButton::Rect() const
+{
+    return SafeRect(X, Y, Width, Height);
 }
 
 const QImage &TSkinButton::StateImage() const

@@ -34,7 +34,8 @@ public:
     bool Selected = false;
     bool MouseOver = false;
 
-    [[nodiscard]] QRect Rect() const { return QRect(X, Y, Width, Height); }
+    // The button's rectangle, cut where its far edges would pass the largest coordinate.
+    [[nodiscard]] QRect Rect() const;
 
     // Fills the action, the rectangle and the four pictures from one section of a button set's
     // description file; picture names are relative to that file's folder.

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace orrelin {
 
@@ -30,21 +31,24 @@ bool IsModeAction(const QString &lowered, bool &selectedInMoveMode)
     return false;
 }
 
-// How many buttons a set really describes: never more than its highest section, so a huge
-// count cannot make billions of invisible buttons.
-int ButtonCount(const IniFile &ini, int declared)
+// The indexes, in order, of the button sections a set describes below its declared count. A
+// section that is absent would give a button with no picture, which never shows and never
+// hits, so only described buttons are made: a huge count cannot make billions of them.
+std::vector<int> DescribedButtons(const IniFile &ini, int declared)
 {
-    int highest = -1;
+    std::vector<int> indexes;
     const QStringList sections = ini.SectionNames();
     for (const QString &section : sections) {
         if (!section.startsWith(QStringLiteral("Button-"), Qt::CaseInsensitive))
             continue;
         bool ok = false;
         const int index = section.mid(7).toInt(&ok);
-        if (ok && index >= 0 && index < declared)
-            highest = std::max(highest, index);
+        if (ok && index >= 0 && index < declared && QStringLiteral("Button-%1").arg(index).compare(section, Qt::CaseInsensitive) == 0)
+            indexes.push_back(index);
     }
-    return highest + 1;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
 }
 
 } // namespace
@@ -56,8 +60,7 @@ void TfrmMiddle::LoadButtonSet()
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
     SetToolbarHeight(
         ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), ToolbarHeight()));
-    const int count = ButtonCount(ini, declared);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : DescribedButtons(ini, declared)) {
         auto button = std::make_unique<TSkinButton>(this);
         button->LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
         if (bool inMoveMode = false; IsModeAction(AsciiLower(button->Action), inMoveMode))

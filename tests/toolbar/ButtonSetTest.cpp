@@ -32,8 +32,8 @@ TEST_F(ButtonSetTest, CountAndHeightFollowTheFile)
         {"NoCount", "[Main]\nToolbarHeight=40\n[Button-0]\nAction=open\n", 0, 40},
         {"Negative", "[Main]\nNumOfButtons=-3\n[Button-0]\nAction=open\n", 0, 53},
         {"Two", "[main]\nnumofbuttons=2\n[Button-0]\n[Button-1]\n[Button-2]\n", 2, 53},
-        {"Huge", "[Main]\nNumOfButtons=2147483647\n[Button-0]\n[Button-3]\n", 4, 53},
-        {"Sparse", "[Main]\nNumOfButtons=3\n[Button-2]\n", 3, 53},
+        {"Huge", "[Main]\nNumOfButtons=2147483647\n[Button-0]\n[Button-3]\n", 2, 53},
+        {"Sparse", "[Main]\nNumOfButtons=3\n[Button-2]\n", 1, 53},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromLatin1(c.Name);
