@@ -154,7 +154,7 @@ QByteArray ZeroPng(quint32 width, quint32 height, int bitDepth, qint64 truncateR
     const qint64 rows = truncateRows >= 0 ? std::min<qint64>(truncateRows, height) : height;
     qint64 remaining = rowBytes * rows;
     z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
+    deflateInit(&stream, Z_BEST_SPEED);
     const QByteArray zeros(1 << 20, 0);
     QByteArray compressed;
     QByteArray out(1 << 16, 0);
@@ -198,6 +198,10 @@ std::vector<HostilePicture> HostilePictures()
     const auto bytes = [](const char *name, QByteArray data) {
         return [name, data](const QString &folder) { return Write(folder, name, data); };
     };
+    // Made only when written: the largest takes a moment to compress.
+    const auto later = [](const char *name, std::function<QByteArray()> make) {
+        return [name, make](const QString &folder) { return Write(folder, name, make()); };
+    };
 
     QImage deep(size, QImage::Format_RGBA64);
     deep.fill(QColor(10, 200, 30));
@@ -218,11 +222,13 @@ std::vector<HostilePicture> HostilePictures()
         {"16-bit png", bytes("deep.png", Encoded(deep, "png")), O::Shows, size},
         {"1 x 1", bytes("dot.png", Encoded(Noise({1, 1}), "png")), O::Shows, {1, 1}},
         // Every pixel present and valid, but 30000 x 30000 pixels is beyond what the viewer holds.
-        {"30000 x 30000 png", bytes("huge.png", ZeroPng(30000, 30000, 1)), O::Empty, {}},
-        {"png declaring 2^31 - 1 square", bytes("bomb.png", ZeroPng(0x7fffffff, 0x7fffffff, 8, 1)), O::Empty, {}},
+        {"30000 x 30000 png", later("huge.png", [] { return ZeroPng(30000, 30000, 1); }), O::Empty, {}},
+        // Decoded as grey it passes Qt's own limit; shown in colour it would take 3.6 GB.
+        {"30000 x 30000 grey png", later("grey.png", [] { return ZeroPng(30000, 30000, 8); }), O::Empty, {}},
+        {"png declaring 2^31 - 1 square", later("bomb.png", [] { return ZeroPng(0x7fffffff, 0x7fffffff, 8, 0); }), O::Empty, {}},
         {"1-bit png of 60000 x 60000 with few rows",
-         bytes("bomb1bit.png", ZeroPng(60000, 60000, 1, 10)), O::Empty, {}},
-        {"gif declaring 65535 x 65535", bytes("bomb.gif", Gif(65535, 65535, {0}, 16)), O::Empty, {}},
+         later("bomb1bit.png", [] { return ZeroPng(60000, 60000, 1, 10); }), O::Empty, {}},
+        {"gif declaring 65535 x 65535", later("bomb.gif", [] { return Gif(65535, 65535, {0}, 16); }), O::Empty, {}},
         {"jpeg declaring 65500 x 65500", bytes("bomb.jpg", JpegDeclaring(65500, 65500)), O::Empty, {}},
         {"folder named as a picture",
          [](const QString &folder) {

@@ -5,6 +5,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "platform/Picture.h"
 #include "platform/Screen.h"
 #include "toolbar/SkinButton.h"
 #include "view/FileDrop.h"
@@ -102,9 +103,16 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     const auto wrong = [](const char *name, const QRect &is, const QRect &should) {
         return QStringLiteral("%1 is at %2, not at %3").arg(QString::fromUtf8(name), Text(is), Text(should));
     };
-    // A frame without area takes the size of its empty picture where it stands: any place will do.
     const auto noArea = [](const QRect &r) { return r.width() <= 0 || r.height() <= 0; };
-    const bool topMatters = !noArea(top) || !noArea(g.Top);
+    // A frame too large to draw, or without area, shows its empty picture: it takes that 0 x 0
+    // size where it stands and is off the screen, so any place will do.
+    const auto undrawable = [&](const QRect &r) {
+        return noArea(r) || qint64(r.width()) * r.height() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
+    };
+    const auto fits = [&](const QRect &is, const QRect &should) {
+        return is == should || (noArea(is) && undrawable(should));
+    };
+    const bool topMatters = !(noArea(top) && undrawable(g.Top));
     if (topMatters && (top.x() != g.Top.x() || top.width() != g.Top.width()))
         return wrong("the title bar", top, g.Top);
     if (middle.RolledUp) {
@@ -122,9 +130,11 @@ QString GroupFramingFault(const TfrmMiddle &middle)
         {"the left frame", {middle.frmLeft->BoundsRect(), g.Left}},
         {"the right frame", {middle.frmRight->BoundsRect(), g.Right}}};
     for (const auto &[name, rects] : frames) {
-        if (rects.first != rects.second && !(noArea(rects.first) && noArea(rects.second)))
+        if (!fits(rects.first, rects.second))
             return wrong(name, rects.first, rects.second);
     }
+    // The title bar keeps its top edge when it changes height in place (rolling), so it may lie
+    // off by the difference between the skin's title bar heights.
     const FrameMetrics &m = middle.SkinFrames;
     const auto [lowest, highest] = std::minmax({m.TopHeight, m.TopInActiveHeight, m.TopRolledUpHeight,
                                                 m.TopRolledUpInActiveHeight});
@@ -132,13 +142,16 @@ QString GroupFramingFault(const TfrmMiddle &middle)
         (top.height() != g.Top.height() || std::abs(qint64(top.y()) - g.Top.y()) > qint64(highest) - lowest))
         return wrong("the title bar", top, g.Top);
     // A shown group that is not minimised has its middle window on the screen where the model
-    // says, unless it has no area, which X11 cannot map.
+    // says (within the largest size Qt gives a widget), unless it has no area, which X11 cannot
+    // map.
     if (middle.Visible() && middle.NativeShown() && !middle.isMinimized()) {
-        const bool hasArea = middle.Width() > 0 && middle.Height() > 0;
+        const QRect model = middle.BoundsRect();
+        const bool hasArea = !noArea(model);
+        const QRect onScreen(model.topLeft(), model.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
         if (hasArea && !middle.isVisible())
             return QStringLiteral("the middle window is off the screen");
-        if (hasArea && middle.geometry() != middle.BoundsRect())
-            return wrong("the middle window on the screen", middle.geometry(), middle.BoundsRect());
+        if (hasArea && middle.geometry() != onScreen)
+            return wrong("the middle window on the screen", middle.geometry(), onScreen);
         if (!hasArea && middle.isVisible())
             return QStringLiteral("the middle window is mapped without area");
     }
@@ -147,6 +160,8 @@ QString GroupFramingFault(const TfrmMiddle &middle)
 
 QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
 {
+    // A change of look resizes each frame where it stands; the next placement frames the middle
+    // window again, so the group is checked after that placement, not between.
     const std::vector<std::pair<const char *, std::function<void()>>> steps = {
         {"show", [&] { middle.Show(); }},
         {"open",
@@ -201,6 +216,8 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
     };
     for (const auto &[name, step] : steps) {
         step();
+        if (QByteArrayView(name).startsWith("activate") || QByteArrayView(name).startsWith("deactivate"))
+            continue;
         if (const QString fault = GroupFramingFault(middle); !fault.isEmpty())
             return QStringLiteral("after %1: %2").arg(QString::fromUtf8(name), fault);
     }
