@@ -81,6 +81,17 @@ void TfrmMiddle::changeEvent(QEvent *event)
             for (FrameWindow *frame : FramesHiddenByMinimize)
                 frame->ShowNative();
             FramesHiddenByMinimize.clear();
+            // Minimising maps the middle window even without area; restored, the window system
+            // would show it at a stale size. It takes its own bounds and mapping again, now and
+            // once more after a showNormal that maps it when this event is over.
+            SyncNative();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!isMinimized())
+                        SyncNative();
+                },
+                Qt::QueuedConnection);
         }
     }
     Form::changeEvent(event);

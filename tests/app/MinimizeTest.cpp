@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TestSupport.h"
+#include "view/FileDrop.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orrelin {
 namespace {
@@ -31,6 +34,54 @@ TEST(MinimizeTest, TheGroupGoesAndComesBackTogether)
     for (Form *frame : frames)
         EXPECT_TRUE(frame->NativeShown());
     EXPECT_EQ(middle->frmTop->geometry(), QRect(95, 80, 210, 20)) << "back where it was";
+}
+
+} // namespace
+} // namespace orrelin
+
+namespace orrelin {
+namespace {
+
+// A middle window without area is kept off the screen. Minimising maps it (the taskbar needs
+// it); restored, it must go off the screen again rather than show its last size there, and the
+// next picture puts it on the screen where the group stands.
+TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
+{
+    const test::ProgramFolder folder;
+    const test::ScreenSizeScope screen(QSize(1280, 1024));
+    const QString broken = test::WriteFile(folder.File(QStringLiteral("broken.png")), "no picture");
+    const QString good = test::WritePicture(folder.File(QStringLiteral("good.png")), QSize(200, 150));
+    const struct {
+        const char *Name;
+        std::function<void(TfrmMiddle &)> Restore;
+    } restores[] = {
+        {"shown normal again", [](TfrmMiddle &m) { m.showNormal(); }},
+        {"restored by the window manager",
+         [](TfrmMiddle &m) { m.setWindowState(m.windowState() & ~Qt::WindowMinimized); }},
+    };
+    for (const auto &r : restores) {
+        SCOPED_TRACE(r.Name);
+        const auto middle = folder.Start();
+        middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
+        middle->Show();
+        middle->FileDrop1->Files() = QStringList{broken};
+        middle->FileDrop1Drop();
+        ASSERT_EQ(middle->Width(), 0);
+        EXPECT_EQ(test::GroupFramingFault(*middle), QString());
+
+        middle->MinimizeGroup();
+        r.Restore(*middle);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::GroupFramingFault(*middle), QString());
+
+        middle->FileDrop1->Files() = QStringList{good};
+        middle->FileDrop1Drop();
+        EXPECT_FALSE(middle->isMinimized());
+        EXPECT_EQ(test::GroupFramingFault(*middle), QString());
+        for (Form *frame : std::initializer_list<Form *>{middle->frmTop, middle->frmLeft, middle->frmRight,
+                                                         middle->frmBottom})
+            EXPECT_TRUE(frame->NativeShown());
+    }
 }
 
 } // namespace

@@ -281,7 +281,12 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
                  ClickTitleBar(2);
              else
                  Middle->MinimizeGroup();
-             Middle->showNormal();
+             // Restored from the taskbar, as the window manager does, or by the program.
+             if (Chance(50))
+                 Middle->setWindowState(Middle->windowState() & ~Qt::WindowMinimized);
+             else
+                 Middle->showNormal();
+             QCoreApplication::processEvents();
          }},
         {"resize a border", [this] { ResizeBorder(); }},
         {"change the activation",
