@@ -78,8 +78,11 @@ void TfrmMiddle::changeEvent(QEvent *event)
         if (windowState() & Qt::WindowMinimized) {
             HideFramesWhileMinimized();
         } else {
-            for (FrameWindow *frame : FramesHiddenByMinimize)
-                frame->ShowNative();
+            // A group rolled up in the meantime keeps its lower frames hidden.
+            for (FrameWindow *frame : FramesHiddenByMinimize) {
+                if (frame == frmTop || !RolledUp)
+                    frame->ShowNative();
+            }
             FramesHiddenByMinimize.clear();
             // Minimising maps the middle window even without area; restored, the window system
             // would show it at a stale size. It takes its own bounds and mapping again, now and

@@ -86,3 +86,29 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
 
 } // namespace
 } // namespace orrelin
+
+namespace orrelin {
+namespace {
+
+// Restoring shows again only what the group's state shows: a group rolled up while minimised
+// comes back as its title bar alone.
+TEST(MinimizeTest, RestoringARolledUpGroupShowsTheTitleBarAlone)
+{
+    const test::ProgramFolder folder;
+    const auto middle = folder.Start();
+    middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
+    middle->PlaceWindowGroup(100, 100, 200, 150);
+    middle->Show();
+    middle->MinimizeGroup();
+    middle->SetRolledUp(true);
+    middle->setWindowState(middle->windowState() & ~Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(middle->frmTop->NativeShown());
+    for (Form *window : std::initializer_list<Form *>{middle.get(), middle->frmLeft, middle->frmRight,
+                                                      middle->frmBottom})
+        EXPECT_FALSE(window->NativeShown());
+    EXPECT_EQ(test::GroupFramingFault(*middle), QString());
+}
+
+} // namespace
+} // namespace orrelin

@@ -72,9 +72,14 @@ public:
     // The operations a user can make, by name.
     std::vector<std::pair<const char *, std::function<void()>>> Operations();
 
-    // Runs one random operation; returns its name.
+    // Runs one random operation; returns its name. A minimised group can only be restored.
     const char *Step()
     {
+        if (Middle->isMinimized()) {
+            Middle->setWindowState(Middle->windowState() & ~Qt::WindowMinimized);
+            QCoreApplication::processEvents();
+            return "restore from the taskbar";
+        }
         static const auto operations = Operations();
         const auto &[name, run] = operations[size_t(Random.bounded(int(operations.size())))];
         run();
