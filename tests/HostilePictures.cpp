@@ -36,7 +36,8 @@ void AppendChunk(QByteArray &png, const char *type, const QByteArray &data)
     QByteArray body(type, 4);
     body += data;
     png += body;
-    AppendBigEndian(png, quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))));
+    AppendBigEndian(png,
+                    quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))));
 }
 
 // Pixels of noise, so the saved file is not mostly one run the decoder can skip through.
@@ -76,13 +77,22 @@ QByteArray Gif(quint16 width, quint16 height, const std::vector<int> &frameColou
     QByteArray gif("GIF89a");
     AppendLittleEndian16(gif, width);
     AppendLittleEndian16(gif, height);
-    gif += QByteArray::fromHex("810000");         // a global table of four colours
-    gif += QByteArray::fromHex("ff0000" "00ff00" "0000ff" "000000");
-    gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" + QByteArray::fromHex("030100" "0000");
+    gif += QByteArray::fromHex("810000"); // a global table of four colours
+    gif += QByteArray::fromHex("ff0000"
+                               "00ff00"
+                               "0000ff"
+                               "000000");
+    gif += QByteArray::fromHex("21ff0b") + "NETSCAPE2.0" +
+           QByteArray::fromHex("030100"
+                               "0000");
     const qint64 pixels = pixelsWritten >= 0 ? pixelsWritten : qint64(width) * height;
     for (const int colour : frameColours) {
-        gif += QByteArray::fromHex("21f904" "000a00" "0000"); // a tenth of a second each
-        gif += QByteArray::fromHex("2c" "0000" "0000");
+        gif += QByteArray::fromHex("21f904"
+                                   "000a00"
+                                   "0000"); // a tenth of a second each
+        gif += QByteArray::fromHex("2c"
+                                   "0000"
+                                   "0000");
         AppendLittleEndian16(gif, width);
         AppendLittleEndian16(gif, height);
         gif += char(0);
@@ -225,10 +235,18 @@ std::vector<HostilePicture> HostilePictures()
         {"30000 x 30000 png", later("huge.png", [] { return ZeroPng(30000, 30000, 1); }), O::Empty, {}},
         // Decoded as grey it passes Qt's own limit; shown in colour it would take 3.6 GB.
         {"30000 x 30000 grey png", later("grey.png", [] { return ZeroPng(30000, 30000, 8); }), O::Empty, {}},
-        {"png declaring 2^31 - 1 square", later("bomb.png", [] { return ZeroPng(0x7fffffff, 0x7fffffff, 8, 0); }), O::Empty, {}},
+        {"png declaring 2^31 - 1 square",
+         later("bomb.png", [] { return ZeroPng(0x7fffffff, 0x7fffffff, 8, 0); }),
+         O::Empty,
+         {}},
         {"1-bit png of 60000 x 60000 with few rows",
-         later("bomb1bit.png", [] { return ZeroPng(60000, 60000, 1, 10); }), O::Empty, {}},
-        {"gif declaring 65535 x 65535", later("bomb.gif", [] { return Gif(65535, 65535, {0}, 16); }), O::Empty, {}},
+         later("bomb1bit.png", [] { return ZeroPng(60000, 60000, 1, 10); }),
+         O::Empty,
+         {}},
+        {"gif declaring 65535 x 65535",
+         later("bomb.gif", [] { return Gif(65535, 65535, {0}, 16); }),
+         O::Empty,
+         {}},
         {"jpeg declaring 65500 x 65500", bytes("bomb.jpg", JpegDeclaring(65500, 65500)), O::Empty, {}},
         {"folder named as a picture",
          [](const QString &folder) {
@@ -236,30 +254,36 @@ std::vector<HostilePicture> HostilePictures()
              QDir().mkpath(path);
              return path;
          },
-         O::Empty, {}},
+         O::Empty,
+         {}},
         {"fifo named as a picture",
          [](const QString &folder) {
              const QString path = QDir(folder).filePath(QStringLiteral("fifo.png"));
              mkfifo(QFile::encodeName(path).constData(), 0600);
              return path;
          },
-         O::Empty, {}},
+         O::Empty,
+         {}},
         {"link to an endless device",
          [](const QString &folder) {
              const QString path = QDir(folder).filePath(QStringLiteral("zero.png"));
              QFile::link(QStringLiteral("/dev/zero"), path);
              return path;
          },
-         O::Empty, {}},
+         O::Empty,
+         {}},
         {"link to itself",
          [](const QString &folder) {
              const QString path = QDir(folder).filePath(QStringLiteral("loop.png"));
              QFile::link(path, path);
              return path;
          },
-         O::Empty, {}},
-        {"missing file", [](const QString &folder) { return QDir(folder).filePath(QStringLiteral("gone.png")); },
-         O::Empty, {}},
+         O::Empty,
+         {}},
+        {"missing file",
+         [](const QString &folder) { return QDir(folder).filePath(QStringLiteral("gone.png")); },
+         O::Empty,
+         {}},
     };
     return cases;
 }

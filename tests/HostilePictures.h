@@ -12,8 +12,8 @@ namespace orrelin::test {
 
 // What loading a hostile picture file may give.
 enum class PictureOutcome {
-    Shows,      // the picture, at its size
-    Empty,      // the empty picture
+    Shows,       // the picture, at its size
+    Empty,       // the empty picture
     ShowsOrEmpty // either: a decoder may show what it could read of a broken file
 };
 

@@ -16,8 +16,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace orrelin::test {
@@ -107,7 +107,8 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     // A frame too large to draw, or without area, shows its empty picture: it takes that 0 x 0
     // size where it stands and is off the screen, so any place will do.
     const auto undrawable = [&](const QRect &r) {
-        return noArea(r) || qint64(r.width()) * r.height() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
+        return noArea(r) ||
+               qint64(r.width()) * r.height() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
     };
     const auto fits = [&](const QRect &is, const QRect &should) {
         return is == should || (noArea(is) && undrawable(should));
@@ -116,9 +117,10 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     if (topMatters && (top.x() != g.Top.x() || top.width() != g.Top.width()))
         return wrong("the title bar", top, g.Top);
     if (middle.RolledUp) {
-        const std::pair<const char *, const Form *> lower[] = {
-            {"the middle window", &middle}, {"the bottom frame", middle.frmBottom},
-            {"the left frame", middle.frmLeft}, {"the right frame", middle.frmRight}};
+        const std::pair<const char *, const Form *> lower[] = {{"the middle window", &middle},
+                                                               {"the bottom frame", middle.frmBottom},
+                                                               {"the left frame", middle.frmLeft},
+                                                               {"the right frame", middle.frmRight}};
         for (const auto &[name, window] : lower) {
             if (window->NativeShown())
                 return QStringLiteral("%1 shows while rolled up").arg(QString::fromUtf8(name));
@@ -136,8 +138,8 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     // The title bar keeps its top edge when it changes height in place (rolling), so it may lie
     // off by the difference between the skin's title bar heights.
     const FrameMetrics &m = middle.SkinFrames;
-    const auto [lowest, highest] = std::minmax({m.TopHeight, m.TopInActiveHeight, m.TopRolledUpHeight,
-                                                m.TopRolledUpInActiveHeight});
+    const auto [lowest, highest] =
+        std::minmax({m.TopHeight, m.TopInActiveHeight, m.TopRolledUpHeight, m.TopRolledUpInActiveHeight});
     if (topMatters &&
         (top.height() != g.Top.height() || std::abs(qint64(top.y()) - g.Top.y()) > qint64(highest) - lowest))
         return wrong("the title bar", top, g.Top);
@@ -147,7 +149,8 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     if (middle.Visible() && middle.NativeShown() && !middle.isMinimized()) {
         const QRect model = middle.BoundsRect();
         const bool hasArea = !noArea(model);
-        const QRect onScreen(model.topLeft(), model.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+        const QRect onScreen(model.topLeft(),
+                             model.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
         if (hasArea && !middle.isVisible())
             return QStringLiteral("the middle window is off the screen");
         if (hasArea && middle.geometry() != onScreen)

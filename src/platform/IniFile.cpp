@@ -5,9 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <limits>
-
 #include <cerrno>
+#include <limits>
 #include <unistd.h>
 
 namespace orrelin {

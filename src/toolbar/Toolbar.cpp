@@ -43,7 +43,8 @@ std::vector<int> DescribedButtons(const IniFile &ini, int declared)
             continue;
         bool ok = false;
         const int index = section.mid(7).toInt(&ok);
-        if (ok && index >= 0 && index < declared && QStringLiteral("Button-%1").arg(index).compare(section, Qt::CaseInsensitive) == 0)
+        if (ok && index >= 0 && index < declared &&
+            QStringLiteral("Button-%1").arg(index).compare(section, Qt::CaseInsensitive) == 0)
             indexes.push_back(index);
     }
     std::sort(indexes.begin(), indexes.end());

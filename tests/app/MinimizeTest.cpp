@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "TestSupport.h"
-#include "view/FileDrop.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "view/FileDrop.h"
 
 #include <QTest>
 
@@ -104,8 +104,8 @@ TEST(MinimizeTest, RestoringARolledUpGroupShowsTheTitleBarAlone)
     middle->setWindowState(middle->windowState() & ~Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_TRUE(middle->frmTop->NativeShown());
-    for (Form *window : std::initializer_list<Form *>{middle.get(), middle->frmLeft, middle->frmRight,
-                                                      middle->frmBottom})
+    for (Form *window :
+         std::initializer_list<Form *>{middle.get(), middle->frmLeft, middle->frmRight, middle->frmBottom})
         EXPECT_FALSE(window->NativeShown());
     EXPECT_EQ(test::GroupFramingFault(*middle), QString());
 }

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -33,8 +32,9 @@ public:
     explicit SmallDisk(const char *size)
     {
         const QByteArray options = QByteArray("size=") + size;
-        Mounted = IsRoot() && Dir.isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(Dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+        Mounted =
+            IsRoot() && Dir.isValid() &&
+            ::mount("tmpfs", QFile::encodeName(Dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~SmallDisk()
     {
@@ -109,14 +109,16 @@ TEST(SettingsRobustnessTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
              if (IsRoot())
                  return {}; // permissions do not hold root back
              const QString path = WriteFile(scratch.filePath(QStringLiteral("ro/orrelin.ini")), OldSettings);
-             QFile::setPermissions(scratch.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
+             QFile::setPermissions(scratch.filePath(QStringLiteral("ro")),
+                                   QFile::ReadOwner | QFile::ExeOwner);
              return path;
          }},
         {"a read-only file (permissions)", false,
          [&]() -> QString {
              if (IsRoot())
                  return {};
-             const QString path = WriteFile(scratch.filePath(QStringLiteral("rofile/orrelin.ini")), OldSettings);
+             const QString path =
+                 WriteFile(scratch.filePath(QStringLiteral("rofile/orrelin.ini")), OldSettings);
              QFile::setPermissions(path, QFile::ReadOwner);
              return path;
          }},
@@ -158,7 +160,8 @@ TEST(SettingsRobustnessTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
             if (c.NeedsRoot && IsRoot())
                 ADD_FAILURE() << "could not be set up";
             else
-                std::cout << "[ SKIPPED  ] " << c.Name << (IsRoot() ? ": root writes anyway\n" : ": needs root\n");
+                std::cout << "[ SKIPPED  ] " << c.Name
+                          << (IsRoot() ? ": root writes anyway\n" : ": needs root\n");
             continue;
         }
         const QByteArray before = ReadAll(path);
@@ -169,7 +172,8 @@ TEST(SettingsRobustnessTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
         // Nothing half-written is left beside it either.
         const QStringList left = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : left)
-            EXPECT_TRUE(name == u"orrelin.ini" || name == u"filler" || name == u"plain") << name.toStdString();
+            EXPECT_TRUE(name == u"orrelin.ini" || name == u"filler" || name == u"plain")
+                << name.toStdString();
     }
 }
 
@@ -193,7 +197,8 @@ TEST(SettingsRobustnessTest, NamesThatWouldBreakTheLinesAreNotStored)
         EXPECT_EQ(middle->SkinDir, QStringLiteral("Skins\\") + skin) << "the session uses it";
     }
     const QByteArray written = ReadAll(folder.SettingsPath());
-    EXPECT_EQ(written, QByteArray("[Skin]\nDir=Skins\\Default\n[Placement]\nX=10\nY=20\nWidth=300\nHeight=200\n"));
+    EXPECT_EQ(written,
+              QByteArray("[Skin]\nDir=Skins\\Default\n[Placement]\nX=10\nY=20\nWidth=300\nHeight=200\n"));
     const Settings settings = ReadSettings(IniFile(folder.SettingsPath()));
     EXPECT_EQ(settings.X, 10);
     EXPECT_EQ(settings.SkinDir, u"Skins\\Default");

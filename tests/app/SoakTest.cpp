@@ -161,7 +161,8 @@ private:
         QPoint at = Anywhere(top);
         if (button > 0) {
             if (const auto image = top.ButtonImage(button); image && !image->isNull())
-                at = top.ButtonOrigin(button, top.TitleBarWidth()) + QPoint(image->width() / 2, image->height() / 2);
+                at = top.ButtonOrigin(button, top.TitleBarWidth()) +
+                     QPoint(image->width() / 2, image->height() / 2);
         }
         top.FormMouseDown(at.x(), at.y());
         top.FormMouseUp(Qt::LeftButton, at.x(), at.y());
@@ -252,11 +253,13 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
              DragOnPanel(Qt::LeftButton);
          }},
         {"drag with the right button", [this] { DragOnPanel(Qt::RightButton); }},
-        {"zoom", [this] { RunAction(Chance(60) ? "zoomin" : Chance(50) ? "zoomout" : "zoomactual"); }},
+        {"zoom", [this] { RunAction(Chance(60)   ? "zoomin"
+                                    : Chance(50) ? "zoomout"
+                                                 : "zoomactual"); }},
         {"turn or mirror",
          [this] {
-             const char *turns[] = {"rotate90left", "rotate180left", "rotate270left", "rotate90right",
-                                    "rotate180right", "rotate270right", "mirrorx", "mirrory"};
+             const char *turns[] = {"rotate90left",   "rotate180left",  "rotate270left", "rotate90right",
+                                    "rotate180right", "rotate270right", "mirrorx",       "mirrory"};
              RunAction(turns[Random.bounded(8)]);
          }},
         {"step in the folder", [this] { RunAction(Chance(50) ? "next" : "prev"); }},
@@ -274,7 +277,8 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
              }
          }},
         {"maximise", [this] { ClickTitleBar(3); }},
-        {"roll up or down", [this] {
+        {"roll up or down",
+         [this] {
              if (Chance(50))
                  ClickTitleBar(4);
              else
@@ -302,9 +306,13 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
                  Middle->ApplicationEvents1Activate();
          }},
         {"switch the skin",
-         [this] { Middle->frmTop->DUMMY1Click(Chance(50) ? QStringLiteral("Default") : QStringLiteral("Graphite")); }},
+         [this] {
+             Middle->frmTop->DUMMY1Click(Chance(50) ? QStringLiteral("Default") : QStringLiteral("Graphite"));
+         }},
         {"switch the button set",
-         [this] { Middle->DUMMYITEM1Click(Chance(50) ? QStringLiteral("Default") : QStringLiteral("Compact")); }},
+         [this] {
+             Middle->DUMMYITEM1Click(Chance(50) ? QStringLiteral("Default") : QStringLiteral("Compact"));
+         }},
         {"paint everything",
          [this] {
              Middle->Image2->repaint();
@@ -317,9 +325,11 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
 
 TEST(SoakTest, RandomUseKeepsTheGroupFramed)
 {
-    const quint64 seed = quint64(FromEnvironment("ORRELIN_SOAK_SEED", qint64(QRandomGenerator::global()->generate())));
+    const quint64 seed =
+        quint64(FromEnvironment("ORRELIN_SOAK_SEED", qint64(QRandomGenerator::global()->generate())));
     const qint64 steps = FromEnvironment("ORRELIN_SOAK_STEPS", DefaultSteps);
-    SCOPED_TRACE(QStringLiteral("ORRELIN_SOAK_SEED=%1 ORRELIN_SOAK_STEPS=%2").arg(seed).arg(steps).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("ORRELIN_SOAK_SEED=%1 ORRELIN_SOAK_STEPS=%2").arg(seed).arg(steps).toStdString());
 
     const test::ProgramFolder program;
     InstallBundledLooks(program);
@@ -355,7 +365,8 @@ TEST(SoakTest, RandomUseKeepsTheGroupFramed)
                    << "\n  the last steps: " << last.join(QStringLiteral(", ")).toStdString();
         }
     }
-    std::cout << "[ SOAK     ] " << steps << " steps with seed " << seed << " in " << clock.elapsed() << " ms\n";
+    std::cout << "[ SOAK     ] " << steps << " steps with seed " << seed << " in " << clock.elapsed()
+              << " ms\n";
 }
 
 } // namespace

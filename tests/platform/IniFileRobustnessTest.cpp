@@ -9,9 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
-
 #include <sys/stat.h>
+#include <thread>
 
 namespace orrelin {
 namespace {
@@ -106,7 +105,8 @@ TEST(IniFileRobustnessTest, WritersAtOnceEachLeaveAWholeFile)
     EXPECT_EQ(torn, 0);
     const QByteArray last = ReadAll(path);
     EXPECT_TRUE(last == versionOf('A') || last == versionOf('B'));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("shared.ini")})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("shared.ini")})
         << "no temporary file is left behind";
 }
 

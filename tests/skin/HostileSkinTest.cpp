@@ -27,7 +27,8 @@ QByteArray EveryValue(const char *value)
             ini += QByteArray(key) + '=' + value + '\n';
     };
     add("left", {"Width", "InActiveWidth", "ResizeBorder1", "ResizeBorder2"});
-    add("right", {"Width", "InActiveWidth", "ResizeBorder1", "ResizeBorder2", "ResizeBorder3", "ResizeBorder4"});
+    add("right",
+        {"Width", "InActiveWidth", "ResizeBorder1", "ResizeBorder2", "ResizeBorder3", "ResizeBorder4"});
     add("bottom", {"Height", "InActiveHeight", "ResizeBorder1", "ResizeBorder2"});
     add("top", {"Height", "InActiveHeight", "RolledUpHeight", "RolledUpInActiveHeight"});
     add("Caption", {"X", "Y", "Width", "Height", "RolledUpX", "RolledUpWidth", "InActiveY", "FontSize",
@@ -43,9 +44,10 @@ const QByteArray Plain = "[left]\nWidth=6\n[right]\nWidth=6\n[bottom]\nHeight=6\
                          "[top]\nHeight=24\nRolledUpHeight=20\n[Caption]\nFontName=DejaVu Sans\n"
                          "[Buttons]\nCloseX=4\nCloseY=4\nCloseAlign=1\n";
 
-const char *const Strips[] = {"left_top.png", "top.png", "right_top.png", "rolled_top.png",
-                              "inactive_top.png", "left_middle.png", "left_bottom.png", "right_middle.png",
-                              "right_bottom.png", "bottom.png", "active_close.png", "mouseover_close.png",
+const char *const Strips[] = {"left_top.png",    "top.png",          "right_top.png",
+                              "rolled_top.png",  "inactive_top.png", "left_middle.png",
+                              "left_bottom.png", "right_middle.png", "right_bottom.png",
+                              "bottom.png",      "active_close.png", "mouseover_close.png",
                               "bg.bmp"};
 
 void FifoAt(const QString &path)
@@ -76,7 +78,9 @@ TEST(HostileSkinTest, AnySkinFolderKeepsTheGroupWhole)
              FifoAt(folder + QStringLiteral("/values.ini"));
          }},
         {"description of binary noise",
-         [](const QString &folder) { test::WriteFile(folder + QStringLiteral("/values.ini"), QByteArray(4096, '\xff')); }},
+         [](const QString &folder) {
+             test::WriteFile(folder + QStringLiteral("/values.ini"), QByteArray(4096, '\xff'));
+         }},
         {"every value 2^31 - 1", values(EveryValue(Big))},
         {"every value -2^31", values(EveryValue(Small))},
         {"every value 0", values(EveryValue("0"))},

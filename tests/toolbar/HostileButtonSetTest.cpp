@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-
 #include <sys/stat.h>
 
 namespace orrelin {
@@ -21,9 +20,9 @@ using test::WriteButtonSet;
 // One button whose four pictures all have the given name.
 QByteArray ButtonNamed(int index, const QByteArray &action, const QByteArray &picture)
 {
-    return "[Button-" + QByteArray::number(index) + "]\nAction=" + action + "\nX=4\nY=4\nnormalImage=" +
-           picture + "\nmouseoverImage=" + picture + "\ninactiveImage=" + picture + "\nselectedImage=" +
-           picture + '\n';
+    return "[Button-" + QByteArray::number(index) + "]\nAction=" + action +
+           "\nX=4\nY=4\nnormalImage=" + picture + "\nmouseoverImage=" + picture +
+           "\ninactiveImage=" + picture + "\nselectedImage=" + picture + '\n';
 }
 
 struct SetCase {
@@ -40,7 +39,8 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
         return [text](const QString &folder) { WriteButtonSet(folder, text, {QStringLiteral("zoomin")}); };
     };
     const QByteArray huge = "2147483647", tiny = "-2147483648";
-    const auto sized = [&](const QByteArray &x, const QByteArray &y, const QByteArray &w, const QByteArray &h) {
+    const auto sized = [&](const QByteArray &x, const QByteArray &y, const QByteArray &w,
+                           const QByteArray &h) {
         return ini("[Main]\nNumOfButtons=2\nToolbarHeight=40\n" +
                    ButtonSection(0, QStringLiteral("zoomin"), x.toInt(), y.toInt(), w.toInt(), h.toInt()) +
                    ButtonSection(1, QStringLiteral("zoomin"), 10, 4));
@@ -62,11 +62,13 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
         {"buttons at -2^31", sized(tiny, tiny, "32", "32"), 2},
         {"buttons 2^31 - 1 wide and high", sized(huge, huge, huge, huge), 2},
         {"buttons -2^31 wide and high", sized("0", "0", tiny, tiny), 2},
-        {"toolbar 2^31 - 1 high", ini("[Main]\nNumOfButtons=1\nToolbarHeight=" + huge + "\n" +
-                                      ButtonSection(0, QStringLiteral("zoomin"), 0, 0)),
+        {"toolbar 2^31 - 1 high",
+         ini("[Main]\nNumOfButtons=1\nToolbarHeight=" + huge + "\n" +
+             ButtonSection(0, QStringLiteral("zoomin"), 0, 0)),
          1},
-        {"toolbar -2^31 high", ini("[Main]\nNumOfButtons=1\nToolbarHeight=" + tiny + "\n" +
-                                   ButtonSection(0, QStringLiteral("zoomin"), 0, 0)),
+        {"toolbar -2^31 high",
+         ini("[Main]\nNumOfButtons=1\nToolbarHeight=" + tiny + "\n" +
+             ButtonSection(0, QStringLiteral("zoomin"), 0, 0)),
          1},
         {"pictures of no bytes",
          [](const QString &folder) {

@@ -112,7 +112,8 @@ TEST_F(HostileFolderTest, NamesWithLineEndsShowAndNamesThatAreNoUtf8ArePassedOve
 
     // Names with line ends are names like any other. Qt holds file names as Unicode text and
     // cannot name bytes that are no UTF-8, so those files are passed over without harm.
-    const QString b = QStringLiteral("b\nline.png"), c = QStringLiteral("c\r\n.png"), a = QStringLiteral("a.png");
+    const QString b = QStringLiteral("b\nline.png"), c = QStringLiteral("c\r\n.png"),
+                  a = QStringLiteral("a.png");
     EXPECT_EQ(Step(+1, 6), (QStringList{b, c, a, b, c, a}));
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
     test::Open(*Middle, dir + QStringLiteral("/b\nline.png"));
