@@ -29,7 +29,7 @@
 namespace orrelin {
 namespace {
 
-constexpr int DefaultSteps = 150;
+constexpr int DefaultSteps = 400;
 
 // Copies the bundled skins and button sets into the program folder.
 void InstallBundledLooks(const test::ProgramFolder &program)
