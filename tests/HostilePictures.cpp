@@ -143,6 +143,34 @@ QByteArray JpegDeclaring(quint16 width, quint16 height)
     return jpeg;
 }
 
+// A little-endian TIFF of 8-bit grey whose directory declares width x height, with one byte of
+// pixel data.
+QByteArray TiffDeclaring(quint32 width, quint32 height)
+{
+    QByteArray tiff("II*\0", 4);
+    const auto put32 = [&](quint32 v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            tiff.append(char((v >> shift) & 0xFF));
+    };
+    const auto put16 = [&](quint16 v) { AppendLittleEndian16(tiff, v); };
+    put32(8); // the directory follows the header
+    const std::pair<quint16, quint32> entries[] = {{256, width}, {257, height}, {258, 8},
+                                                   {259, 1},     {262, 1},      {273, 0},
+                                                   {277, 1},     {278, height}, {279, 1}};
+    const quint32 dataAt = 8 + 2 + quint32(std::size(entries)) * 12 + 4;
+    put16(quint16(std::size(entries)));
+    for (const auto &[tag, value] : entries) {
+        put16(tag);
+        const bool isShort = tag == 258 || tag == 259 || tag == 262 || tag == 277;
+        put16(isShort ? 3 : 4); // SHORT or LONG
+        put32(1);
+        put32(tag == 273 ? dataAt : value);
+    }
+    put32(0); // no further directory
+    tiff.append(char(0));
+    return tiff;
+}
+
 QString Write(const QString &folder, const char *name, const QByteArray &data)
 {
     return WriteFile(QDir(folder).filePath(QString::fromUtf8(name)), data);
@@ -248,6 +276,14 @@ std::vector<HostilePicture> HostilePictures()
          O::Empty,
          {}},
         {"jpeg declaring 65500 x 65500", bytes("bomb.jpg", JpegDeclaring(65500, 65500)), O::Empty, {}},
+        {"tiff declaring 2^31 - 1 square",
+         bytes("bomb.tif", TiffDeclaring(0x7fffffff, 0x7fffffff)),
+         O::Empty,
+         {}},
+        {"tiff declaring 2^32 - 1 square",
+         bytes("bomb2.tif", TiffDeclaring(0xffffffff, 0xffffffff)),
+         O::Empty,
+         {}},
         {"folder named as a picture",
          [](const QString &folder) {
              const QString path = QDir(folder).filePath(QStringLiteral("folder.png"));

@@ -235,8 +235,7 @@ bool IniFile::UpdateFile()
     // disk first; on any failure the temporary is dropped and the old file stays whole.
     // A file system that cannot sync (EINVAL) has written what it will.
     if (!file.flush() || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
-        file.cancelWriting();
-        file.commit();
+        file.cancelWriting(); // the temporary is removed, the file left alone
         return false;
     }
     return file.commit();

@@ -29,7 +29,8 @@ namespace {
 // Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
 bool FitsAllocationLimit(QSize size)
 {
-    return qint64(size.width()) * size.height() * 4 <= qint64(PictureAllocationLimitMB()) * 1024 * 1024;
+    // Pixels, not bytes: sides of 2^31 - 1 would take the byte count past 64 bits.
+    return qint64(size.width()) * size.height() <= qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
 }
 } // namespace
 
@@ -42,9 +43,9 @@ QImage LoadPicture(const QString &path)
     QImageReader::setAllocationLimit(PictureAllocationLimitMB());
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    // Qt's limit counts the decoder's own format: a 1-bit or grey picture passes it and then
-    // grows four or thirty-two times over in the conversion below. The size the header declares
-    // is checked against the shown format before a pixel is decoded.
+    // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
+    // fourfold in the conversion below. The size the header declares is checked against the
+    // shown format before a pixel is decoded.
     if (const QSize declared = reader.size(); declared.isValid() && !FitsAllocationLimit(declared))
         return {};
     QImage picture;

@@ -175,6 +175,9 @@ TEST(SettingsRobustnessTest, AFailedWriteLeavesTheOldFileWholeAndSaysSo)
             EXPECT_TRUE(name == u"orrelin.ini" || name == u"filler" || name == u"plain")
                 << name.toStdString();
     }
+    // Writable again, so the scratch folder can be removed.
+    QFile::setPermissions(scratch.filePath(QStringLiteral("ro")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A folder name can hold line ends; stored as they are they would split the settings line and

@@ -55,8 +55,7 @@ qint64 FromEnvironment(const char *name, qint64 fallback)
 
 class Soak {
 public:
-    Soak(quint64 seed, const QString &pictures, const test::ProgramFolder &program)
-        : Random(seed), Program(program)
+    Soak(quint64 seed, const QString &pictures) : Random(seed)
     {
         QDirIterator it(pictures, QDir::Files);
         while (it.hasNext())
@@ -80,8 +79,7 @@ public:
             QCoreApplication::processEvents();
             return "restore from the taskbar";
         }
-        static const auto operations = Operations();
-        const auto &[name, run] = operations[size_t(Random.bounded(int(operations.size())))];
+        const auto &[name, run] = Ops[size_t(Random.bounded(int(Ops.size())))];
         run();
         return name;
     }
@@ -209,9 +207,9 @@ private:
     }
 
     QRandomGenerator Random;
-    const test::ProgramFolder &Program;
     QStringList Pictures;
     QTimer Answerer;
+    const std::vector<std::pair<const char *, std::function<void()>>> Ops = Operations();
 };
 
 std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
@@ -343,10 +341,9 @@ TEST(SoakTest, RandomUseKeepsTheGroupFramed)
         test::WritePicture(pictures.filePath(QString::fromLatin1(name)), size, QColor(40, 120, 200));
     test::WriteFile(pictures.filePath(QStringLiteral("broken.png")), "no picture");
 
-    Soak soak(seed, pictures.path(), program);
+    Soak soak(seed, pictures.path());
     soak.Middle = program.Start({pictures.filePath(QStringLiteral("a.png"))});
     soak.Middle->Show();
-    QDir::setCurrent(pictures.path());
 
     QElapsedTimer clock;
     clock.start();
