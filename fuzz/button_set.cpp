@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const IniFile ini(JoinPath(JoinPath(programFolder, setDir), QStringLiteral("values.ini")));
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
     const int toolbarHeight = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), 53);
-    const int count = ButtonSetCount(ini, declared);
-    ORRELIN_FUZZ_CHECK(count >= 0 && count <= std::max(declared, 0));
+    const std::vector<int> described = DescribedButtons(ini, declared);
+    ORRELIN_FUZZ_CHECK(described.size() <= std::size_t(std::max(declared, 0)));
+    ORRELIN_FUZZ_CHECK(std::is_sorted(described.begin(), described.end()));
 
     // The toolbar as the middle window lays it out: at most as tall as a 400-pixel window.
     const QSize toolbar(640, std::clamp(toolbarHeight, 0, 400));
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QPainter painter;
     if (!canvas.isNull())
         painter.begin(&canvas);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : described) {
+        ORRELIN_FUZZ_CHECK(i >= 0 && i < declared);
         TSkinButton button(nullptr);
         button.LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
         (void)AsciiLower(button.Action);

@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "TestSupport.h"
 
+#include "frames/frmBottom.h"
+#include "frames/frmLeft.h"
+#include "frames/frmRight.h"
+#include "frames/frmTop.h"
+#include "platform/Picture.h"
 #include "platform/Screen.h"
+#include "toolbar/SkinButton.h"
+#include "view/FileDrop.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <functional>
 
 namespace orrelin::test {
 
@@ -74,6 +86,145 @@ MessageBoxCatcher::MessageBoxCatcher()
         }
     });
     Poll.start();
+}
+
+namespace {
+QString Text(const QRect &r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
+
+QString GroupFramingFault(const TfrmMiddle &middle)
+{
+    const FrameSizes f = middle.CurrentFrames();
+    const GroupRects g = GroupRectsFor(middle.BoundsRect(), f);
+    const QRect top = middle.frmTop->BoundsRect();
+    const auto wrong = [](const char *name, const QRect &is, const QRect &should) {
+        return QStringLiteral("%1 is at %2, not at %3").arg(QString::fromUtf8(name), Text(is), Text(should));
+    };
+    const auto noArea = [](const QRect &r) { return r.width() <= 0 || r.height() <= 0; };
+    // A frame too large to draw, or without area, shows its empty picture: it takes that 0 x 0
+    // size where it stands and is off the screen, so any place will do.
+    const auto undrawable = [&](const QRect &r) {
+        return noArea(r) ||
+               qint64(r.width()) * r.height() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
+    };
+    const auto fits = [&](const QRect &is, const QRect &should) {
+        return is == should || (noArea(is) && undrawable(should));
+    };
+    const bool topMatters = !(noArea(top) && undrawable(g.Top));
+    if (topMatters && (top.x() != g.Top.x() || top.width() != g.Top.width()))
+        return wrong("the title bar", top, g.Top);
+    if (middle.RolledUp) {
+        const std::pair<const char *, const Form *> lower[] = {{"the middle window", &middle},
+                                                               {"the bottom frame", middle.frmBottom},
+                                                               {"the left frame", middle.frmLeft},
+                                                               {"the right frame", middle.frmRight}};
+        for (const auto &[name, window] : lower) {
+            if (window->NativeShown())
+                return QStringLiteral("%1 shows while rolled up").arg(QString::fromUtf8(name));
+        }
+        return {};
+    }
+    const std::pair<const char *, std::pair<QRect, QRect>> frames[] = {
+        {"the bottom frame", {middle.frmBottom->BoundsRect(), g.Bottom}},
+        {"the left frame", {middle.frmLeft->BoundsRect(), g.Left}},
+        {"the right frame", {middle.frmRight->BoundsRect(), g.Right}}};
+    for (const auto &[name, rects] : frames) {
+        if (!fits(rects.first, rects.second))
+            return wrong(name, rects.first, rects.second);
+    }
+    // The title bar keeps its top edge when it changes height in place (rolling), so it may lie
+    // off by the difference between the skin's title bar heights.
+    const FrameMetrics &m = middle.SkinFrames;
+    const auto [lowest, highest] =
+        std::minmax({m.TopHeight, m.TopInActiveHeight, m.TopRolledUpHeight, m.TopRolledUpInActiveHeight});
+    if (topMatters &&
+        (top.height() != g.Top.height() || std::abs(qint64(top.y()) - g.Top.y()) > qint64(highest) - lowest))
+        return wrong("the title bar", top, g.Top);
+    // A shown group that is not minimised has its middle window on the screen where the model
+    // says (within the largest size Qt gives a widget), unless it has no area, which X11 cannot
+    // map.
+    if (middle.Visible() && middle.NativeShown() && !middle.isMinimized()) {
+        const QRect model = middle.BoundsRect();
+        const bool hasArea = !noArea(model);
+        const QRect onScreen(model.topLeft(),
+                             model.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+        if (hasArea && !middle.isVisible())
+            return QStringLiteral("the middle window is off the screen");
+        if (hasArea && middle.geometry() != onScreen)
+            return wrong("the middle window on the screen", middle.geometry(), onScreen);
+        if (!hasArea && middle.isVisible())
+            return QStringLiteral("the middle window is mapped without area");
+    }
+    return {};
+}
+
+QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
+{
+    // A change of look resizes each frame where it stands; the next placement frames the middle
+    // window again, so the group is checked after that placement, not between.
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"show", [&] { middle.Show(); }},
+        {"open",
+         [&] {
+             middle.FileDrop1->Files() = QStringList{picture};
+             middle.FileDrop1Drop();
+         }},
+        {"paint",
+         [&] {
+             middle.Toolbar->repaint();
+             middle.Image2->repaint();
+         }},
+        {"hover the toolbar",
+         [&] {
+             for (const auto &button : middle.ButtonList)
+                 middle.ToolbarMouseMove(button->X, button->Y);
+             for (int x = -1; x <= middle.Width() && x < 4000; x += 7)
+                 middle.ToolbarMouseMove(x, middle.ToolbarHeight() / 2);
+         }},
+        {"hover the title bar",
+         [&] {
+             for (int x = -1; x <= middle.frmTop->Width() && x < 4000; x += 5)
+                 middle.frmTop->FormMouseMove(x, middle.frmTop->Height() / 2);
+             middle.frmTop->FormMouseMove(-5, -5);
+         }},
+        {"deactivate", [&] { middle.ApplicationEvents1Deactivate(); }},
+        {"place after deactivating",
+         [&] { middle.PlaceWindowGroup(middle.Left(), middle.Top(), middle.Width(), middle.Height()); }},
+        {"activate", [&] { middle.ApplicationEvents1Activate(); }},
+        {"place after activating",
+         [&] { middle.PlaceWindowGroup(middle.Left(), middle.Top(), middle.Width(), middle.Height()); }},
+        {"roll up", [&] { middle.SetRolledUp(true); }},
+        {"deactivate rolled up", [&] { middle.ApplicationEvents1Deactivate(); }},
+        {"activate rolled up", [&] { middle.ApplicationEvents1Activate(); }},
+        {"roll down", [&] { middle.SetRolledUp(false); }},
+        {"resize",
+         [&] {
+             // Sizes from a hostile skin can be anything: the sums stay within int.
+             const auto plus = [](int a, int b) {
+                 return int(std::clamp<qint64>(qint64(a) + b, INT_MIN, INT_MAX));
+             };
+             middle.PlaceWindowGroup(plus(middle.Left(), 3), plus(middle.Top(), 4), plus(middle.Width(), 10),
+                                     plus(middle.Height(), 20));
+             middle.RenderFrames(middle.Width(), middle.Height());
+         }},
+        {"paint again",
+         [&] {
+             middle.Toolbar->repaint();
+             middle.Image2->repaint();
+             middle.RedrawButtons();
+         }},
+    };
+    for (const auto &[name, step] : steps) {
+        step();
+        if (QByteArrayView(name).startsWith("activate") || QByteArrayView(name).startsWith("deactivate"))
+            continue;
+        if (const QString fault = GroupFramingFault(middle); !fault.isEmpty())
+            return QStringLiteral("after %1: %2").arg(QString::fromUtf8(name), fault);
+    }
+    return {};
 }
 
 } // namespace orrelin::test

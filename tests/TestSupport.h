@@ -128,3 +128,24 @@ private:
 
 // Lets test failures show texts as text.
 void PrintTo(const QString &text, std::ostream *out);
+
+namespace orrelin::test {
+
+// Why the five windows do not frame the middle window as GroupRectsFor places them in the
+// current look; empty when they do. Rolled up, the lower windows must be off the screen and
+// the title bar spans the middle's columns. The title bar keeps its top edge when it changes
+// height in place (rolling, a change of look), so its top may lie off by the difference
+// between the skin's title bar heights.
+[[nodiscard]] QString GroupFramingFault(const TfrmMiddle &middle);
+
+} // namespace orrelin::test
+
+namespace orrelin::test {
+
+// Takes the shown group through what a user does with any skin and button set: opens picture,
+// hovers over the toolbar and the title bar, changes the look, rolls up and down, resizes and
+// paints. Clicks nothing that opens a dialog. Returns the first step after which the group no
+// longer frames the middle window, with the fault; empty when every step kept it framed.
+[[nodiscard]] QString ExerciseGroup(TfrmMiddle &middle, const QString &picture);
+
+} // namespace orrelin::test

@@ -78,9 +78,23 @@ void TfrmMiddle::changeEvent(QEvent *event)
         if (windowState() & Qt::WindowMinimized) {
             HideFramesWhileMinimized();
         } else {
-            for (FrameWindow *frame : FramesHiddenByMinimize)
-                frame->ShowNative();
+            // A group rolled up in the meantime keeps its lower frames hidden.
+            for (FrameWindow *frame : FramesHiddenByMinimize) {
+                if (frame == frmTop || !RolledUp)
+                    frame->ShowNative();
+            }
             FramesHiddenByMinimize.clear();
+            // Minimising maps the middle window even without area; restored, the window system
+            // would show it at a stale size. It takes its own bounds and mapping again, now and
+            // once more after a showNormal that maps it when this event is over.
+            SyncNative();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!isMinimized())
+                        SyncNative();
+                },
+                Qt::QueuedConnection);
         }
     }
     Form::changeEvent(event);

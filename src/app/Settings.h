@@ -22,7 +22,8 @@ struct Settings {
 [[nodiscard]] Settings ReadSettings(const IniFile &file);
 
 // Puts the settings into file in their fixed order: [Placement] X, Y, Width, Height, then
-// [Skin] Dir, then [Buttons] Dir. Other lines of the file stay as they are.
+// [Skin] Dir, then [Buttons] Dir. Other lines of the file stay as they are, and so does a folder
+// value whose name cannot stand on one line of the file.
 void WriteSettings(IniFile &file, const Settings &settings);
 
 } // namespace orrelin

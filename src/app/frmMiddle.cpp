@@ -28,6 +28,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace orrelin {
@@ -106,8 +108,8 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     NeighboursDue = true;
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
-    RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
 }
 
 void TfrmMiddle::FormShow()
@@ -182,6 +184,11 @@ void TfrmMiddle::RenderFrames(int width, int height)
 QSize TfrmMiddle::FitToScreen(int width, int height) const
 {
     return orrelin::FitToScreen(QSize(width, height), ScreenSize(), CurrentFrames());
+}
+
+int TfrmMiddle::MiddleHeightFor(int pictureHeight) const
+{
+    return int(std::clamp<qint64>(qint64(pictureHeight) + ToolbarPanelHeight, INT_MIN, INT_MAX));
 }
 
 void TfrmMiddle::SetToolbarHeight(int height)
@@ -377,7 +384,7 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     PanX = 0;
     PanY = 0;
     const int width = CurrentImage->width();
-    const int height = CurrentImage->height() + ToolbarHeight();
+    const int height = MiddleHeightFor(CurrentImage->height());
     PlaceWindowGroup(Left(), Top(), width, height);
     RenderFrames(width, height);
     Image2->update();
@@ -396,8 +403,8 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     CurrentImage = ready ? std::move(*ready) : LoadPicture(ImagePath);
     NeighboursDue = true;
     const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), fitted.height() + ToolbarHeight());
-    RenderFrames(fitted.width(), fitted.height() + ToolbarHeight());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
     Image2->update();
 }
 

@@ -114,6 +114,9 @@ public:
     void ShowSkinInfo();
 
     [[nodiscard]] int ToolbarHeight() const { return ToolbarPanelHeight; }
+    // The middle window's height for a picture panel pictureHeight high under the toolbar, kept
+    // within int: a button set may declare any toolbar height.
+    [[nodiscard]] int MiddleHeightFor(int pictureHeight) const;
     void SetToolbarHeight(int height);
     [[nodiscard]] QColor WindowColor() const;
 

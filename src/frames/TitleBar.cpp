@@ -103,8 +103,8 @@ void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
         m.JoinFullPicture();
         if (m.CurrentImage) {
             const QSize fitted = m.FitToScreen(m.CurrentImage->width(), m.CurrentImage->height());
-            m.PlaceWindowGroup(m.Left(), m.Top(), fitted.width(), fitted.height() + m.ToolbarHeight());
-            m.RenderFrames(fitted.width(), fitted.height() + m.ToolbarHeight());
+            m.PlaceWindowGroup(m.Left(), m.Top(), fitted.width(), m.MiddleHeightFor(fitted.height()));
+            m.RenderFrames(fitted.width(), m.MiddleHeightFor(fitted.height()));
         } else {
             m.PlaceWindowGroup(m.Left(), m.Top(), 320, 320);
         }

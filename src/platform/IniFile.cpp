@@ -2,10 +2,13 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <limits>
+#include <unistd.h>
 
 namespace orrelin {
 
@@ -103,6 +106,10 @@ std::optional<int> ParseProfileInteger(const QString &text)
 
 IniFile::IniFile(QString fileName) : Path(std::move(fileName))
 {
+    // Opening a fifo waits for a writer that may never come, and a device may never end: only
+    // a regular file is read, anything else reads as a missing file.
+    if (!QFileInfo(Path).isFile())
+        return;
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -190,27 +197,34 @@ QStringList IniFile::SectionNames() const
     return names;
 }
 
-void IniFile::WriteString(const QString &section, const QString &key, const QString &value)
+bool IniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
+    const auto breaksLine = [](const QString &text) {
+        return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
+    };
+    if (breaksLine(section) || breaksLine(key) || breaksLine(value) || key.contains(u'=') ||
+        section.contains(u']'))
+        return false;
     const Location at = Find(section, key);
     if (at.KeyLine >= 0) {
         // Keep the key's spelling as the file has it.
         const QByteArray &old = Lines[at.KeyLine];
         Lines[at.KeyLine] = old.left(old.indexOf('=')).trimmed() + '=' + value.toUtf8();
-        return;
+        return true;
     }
     const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
     if (at.SectionLine >= 0) {
         Lines.insert(at.InsertAt, line);
-        return;
+        return true;
     }
     Lines.append('[' + section.toUtf8() + ']');
     Lines.append(line);
+    return true;
 }
 
-void IniFile::WriteInteger(const QString &section, const QString &key, int value)
+bool IniFile::WriteInteger(const QString &section, const QString &key, int value)
 {
-    WriteString(section, key, QString::number(value));
+    return WriteString(section, key, QString::number(value));
 }
 
 bool IniFile::UpdateFile()
@@ -227,6 +241,14 @@ bool IniFile::UpdateFile()
     }
     if (file.write(data) != data.size())
         return false;
+    // Qt 6.4's QSaveFile renames the temporary over the file even when the last buffered write
+    // failed in commit (a full disk), leaving a cut file behind. Every byte is made to reach the
+    // disk first; on any failure the temporary is dropped and the old file stays whole.
+    // A file system that cannot sync (EINVAL) has written what it will.
+    if (!file.flush() || (::fsync(file.handle()) != 0 && errno != EINVAL)) {
+        file.cancelWriting(); // the temporary is removed, the file left alone
+        return false;
+    }
     return file.commit();
 }
 

@@ -37,9 +37,11 @@ public:
     // The names of the file's sections, in file order.
     [[nodiscard]] QStringList SectionNames() const;
 
-    // Changes the in-memory copy; UpdateFile puts it on disk.
-    void WriteString(const QString &section, const QString &key, const QString &value);
-    void WriteInteger(const QString &section, const QString &key, int value);
+    // Changes the in-memory copy; UpdateFile puts it on disk. A name or value that cannot stand
+    // on one line of the file (a line end or NUL anywhere, "=" in the key, "]" in the section)
+    // changes nothing and gives false: stored, it would split the line and plant keys of its own.
+    bool WriteString(const QString &section, const QString &key, const QString &value);
+    bool WriteInteger(const QString &section, const QString &key, int value);
 
     // Writes the file through a temporary beside it and a rename, so a failure leaves the old
     // file whole. Returns false when the file could not be written.

@@ -27,6 +27,15 @@ int PictureAllocationLimitMB()
     return limit;
 }
 
+namespace {
+// Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
+bool FitsAllocationLimit(QSize size)
+{
+    // Pixels, not bytes: sides of 2^31 - 1 would take the byte count past 64 bits.
+    return qint64(size.width()) * size.height() <= qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
+}
+} // namespace
+
 QImage LoadPicture(const QString &path)
 {
     // A fifo or device would block the reader or never end; only regular files are pictures.
@@ -38,8 +47,13 @@ QImage LoadPicture(const QString &path)
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(PictureAllocationLimitMB()); });
     QImageReader reader(path);
     reader.setAutoTransform(false);
+    // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
+    // fourfold in the conversion below. The size the header declares is checked against the
+    // shown format before a pixel is decoded.
+    if (const QSize declared = reader.size(); declared.isValid() && !FitsAllocationLimit(declared))
+        return {};
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
+    if (!reader.read(&picture) || picture.isNull() || !FitsAllocationLimit(picture.size()))
         return {};
     // In place: a new copy of a 24 MP picture costs forty times as much.
     picture.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -58,7 +72,7 @@ QImage NewPicture(int width, int height)
     if (width <= 0 || height <= 0)
         return {};
     // Refuse what loading would refuse too, rather than fail inside the allocator.
-    if (qint64(width) * height > qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4)
+    if (!FitsAllocationLimit(QSize(width, height)))
         return {};
     QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace orrelin {
 
@@ -39,8 +40,7 @@ void TfrmMiddle::LoadButtonSet()
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
     SetToolbarHeight(
         ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), ToolbarHeight()));
-    const int count = ButtonSetCount(ini, declared);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : DescribedButtons(ini, declared)) {
         auto button = std::make_unique<TSkinButton>(this);
         button->LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
         if (bool inMoveMode = false; IsModeAction(AsciiLower(button->Action), inMoveMode))

@@ -7,6 +7,8 @@
 #include <QBrush>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orrelin {
 
 int ZoomedIn(int zoom)
@@ -33,19 +35,22 @@ QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
     return background;
 }
 
-int ButtonSetCount(const IniFile &ini, int declared)
+std::vector<int> DescribedButtons(const IniFile &ini, int declared)
 {
-    int highest = -1;
+    std::vector<int> indexes;
     const QStringList sections = ini.SectionNames();
     for (const QString &section : sections) {
         if (!section.startsWith(QStringLiteral("Button-"), Qt::CaseInsensitive))
             continue;
         bool ok = false;
         const int index = section.mid(7).toInt(&ok);
-        if (ok && index >= 0 && index < std::min(declared, MaxButtonSetButtons))
-            highest = std::max(highest, index);
+        if (ok && index >= 0 && index < declared &&
+            QStringLiteral("Button-%1").arg(index).compare(section, Qt::CaseInsensitive) == 0)
+            indexes.push_back(index);
     }
-    return highest + 1;
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
 }
 
 } // namespace orrelin

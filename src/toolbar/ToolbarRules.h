@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <vector>
+
 namespace orrelin {
 
 class IniFile;
@@ -21,14 +23,10 @@ inline constexpr int MaxZoom = 1 << 30;
 // has no usable background picture.
 [[nodiscard]] QImage MakeToolbarBackground(const QImage &skinBackground, QSize size);
 
-// The most buttons a set can have: far more than any toolbar shows side by side. Without a
-// limit, one section named [Button-2000000000] would make the toolbar build two billion
-// buttons before the window could open.
-inline constexpr int MaxButtonSetButtons = 1024;
-
-// How many buttons a button set's description really describes: declared (its NumOfButtons),
-// but never more than its highest [Button-N] section below declared and below
-// MaxButtonSetButtons, plus one. Buttons without a section of their own are left inert.
-[[nodiscard]] int ButtonSetCount(const IniFile &ini, int declared);
+// The indexes, in order, of the [Button-N] sections a button set describes below its declared
+// count (its NumOfButtons). A section that is absent would give a button with no picture, which
+// never shows and never hits, so only described buttons are made: a huge count cannot make
+// billions of them.
+[[nodiscard]] std::vector<int> DescribedButtons(const IniFile &ini, int declared);
 
 } // namespace orrelin

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "TestSupport.h"
 #include "XServer.h"
+#include "frames/FrameComposition.h"
 #include "platform/IniFile.h"
+#include "platform/Picture.h"
+#include "skin/SkinDescription.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStyleHints>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -155,6 +162,86 @@ TEST_F(EndToEndTest, InstalledPackageShowsThePictureAndKeepsSettingsPerUser)
     const IniFile settings(configHome + QStringLiteral("/orrelin/orrelin.ini"));
     EXPECT_EQ(settings.ReadString(QStringLiteral("Skin"), QStringLiteral("Dir"), {}), u"Skins/Default");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/usr/lib/orrelin/orrelin.ini")));
+}
+
+// The program's windows as the X server stacks them, top-most first (the order xwininfo lists
+// the root's children in).
+std::vector<QRect> StackedWindows(const QProcessEnvironment &environment)
+{
+    QProcess xwininfo;
+    xwininfo.setProcessEnvironment(environment);
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+    xwininfo.waitForFinished(5000);
+    std::vector<QRect> windows;
+    static const QRegularExpression line(
+        QStringLiteral(R"(\("orrelin" "orrelin"\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))"));
+    const QStringList lines = QString::fromUtf8(xwininfo.readAllStandardOutput()).split(u'\n');
+    for (const QString &text : lines) {
+        if (const auto m = line.match(text); m.hasMatch())
+            windows.emplace_back(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                                 m.captured(2).toInt());
+    }
+    return windows;
+}
+
+// Rolling up and down hides and shows the middle window and the lower frames; the title bar
+// must end above the middle window as it began, so the skin's frames cover the middle's edges.
+TEST_F(EndToEndTest, RollingDownKeepsTheFramesAboveTheMiddleWindow)
+{
+    const int x = 200, y = 150, toolbar = 53;
+    const QSize picture(400, 300);
+    test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
+                    QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(x).arg(y).toUtf8());
+    const QString picturePath =
+        test::WritePicture(Folder.filePath(QStringLiteral("pictures/p.png")), picture);
+    const QProcessEnvironment environment = Server.ClientEnvironment();
+    Program.setProcessEnvironment(environment);
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+
+    const QString skin = Folder.filePath(QStringLiteral("Skins/Default/"));
+    const IniFile values(skin + QStringLiteral("values.ini"));
+    const FrameMetrics frames = ReadMiddleSkinValues(values).Frames;
+    const QRect middle(x, y, picture.width(), picture.height() + toolbar);
+    const QRect titleBar(x - frames.LeftWidth, y - frames.TopHeight,
+                         frames.LeftWidth + middle.width() + frames.RightWidth, frames.TopHeight);
+    const ButtonPlacement roll = ReadTitleBarSkin(values).ButtonPlacements[3][Look::Active];
+    const QImage rollPicture = LoadPicture(skin + QStringLiteral("active_Roll.png"));
+    ASSERT_FALSE(rollPicture.isNull());
+    const QPoint rollButton = titleBar.topLeft() + ButtonOriginFor(roll, titleBar.width()) +
+                              QPoint(rollPicture.width() / 2, rollPicture.height() / 2);
+
+    const auto middleIs = [&](const QRect &rect) {
+        const std::vector<QRect> windows = StackedWindows(environment);
+        return std::find(windows.begin(), windows.end(), rect) != windows.end();
+    };
+    const auto clickRoll = [&] {
+        QProcess xdotool;
+        xdotool.setProcessEnvironment(environment);
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(rollButton.x()),
+                       QString::number(rollButton.y()), QStringLiteral("click"), QStringLiteral("1")});
+        return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middleIs(middle); }, 20000)) << "the group never showed";
+    ASSERT_TRUE(clickRoll());
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !middleIs(middle); }, 10000)) << "the group did not roll up";
+    // Two clicks on one spot within the double-click time would make a double click, which
+    // minimises the group: the second one comes after it.
+    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceClick.elapsed() > 2 * doubleClick; }, 10000));
+    ASSERT_TRUE(clickRoll());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return middleIs(middle); }, 10000)) << "the group did not roll down";
+
+    const std::vector<QRect> windows = StackedWindows(environment);
+    const auto at = [&](const QRect &rect) {
+        return std::find(windows.begin(), windows.end(), rect) - windows.begin();
+    };
+    ASSERT_LT(at(titleBar), qsizetype(windows.size())) << "no title bar where it belongs";
+    EXPECT_LT(at(titleBar), at(middle)) << "the title bar is below the middle window";
 }
 
 } // namespace

@@ -37,8 +37,8 @@ TEST_F(ButtonSetTest, CountAndHeightFollowTheFile)
         {"NoCount", "[Main]\nToolbarHeight=40\n[Button-0]\nAction=open\n", 0, 40},
         {"Negative", "[Main]\nNumOfButtons=-3\n[Button-0]\nAction=open\n", 0, 53},
         {"Two", "[main]\nnumofbuttons=2\n[Button-0]\n[Button-1]\n[Button-2]\n", 2, 53},
-        {"Huge", "[Main]\nNumOfButtons=2147483647\n[Button-0]\n[Button-3]\n", 4, 53},
-        {"Sparse", "[Main]\nNumOfButtons=3\n[Button-2]\n", 3, 53},
+        {"Huge", "[Main]\nNumOfButtons=2147483647\n[Button-0]\n[Button-3]\n", 2, 53},
+        {"Sparse", "[Main]\nNumOfButtons=3\n[Button-2]\n", 1, 53},
         {"FarSection", "[Main]\nNumOfButtons=2147483647\n[Button-1]\n[Button-2147483646]\n", 2, 53},
     };
     for (const auto &c : cases) {
@@ -161,7 +161,7 @@ TEST_F(ButtonSetTest, HitTestReadsTheStatePicturesOwnPixels)
     EXPECT_FALSE(button.HitTest(0, 0)) << "an empty picture never hits";
 }
 
-TEST(ToolbarRulesTest, ButtonCountStopsAtTheSectionsAndTheLimit)
+TEST(ToolbarRulesTest, OnlyDescribedButtonsBelowTheDeclaredCountAreMade)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("values.ini"));
@@ -169,19 +169,18 @@ TEST(ToolbarRulesTest, ButtonCountStopsAtTheSectionsAndTheLimit)
         const char *Name;
         QByteArray Sections;
         int Declared;
-        int Expected;
+        std::vector<int> Expected;
     } cases[] = {
-        {"None", "[Main]\n", 5, 0},
-        {"BelowDeclared", "[Button-0]\n[Button-3]\n", 2147483647, 4},
-        {"AtDeclared", "[Button-0]\n[Button-2]\n", 2, 1},
-        {"NegativeDeclared", "[Button-0]\n", -1, 0},
-        {"LastBelowLimit", "[Button-1023]\n", 2147483647, MaxButtonSetButtons},
-        {"AtLimit", "[Button-1]\n[Button-1024]\n", 2147483647, 2},
-        {"FarBeyondLimit", "[button-2147483646]\n", 2147483647, 0},
+        {"None", "[Main]\n", 5, {}},
+        {"BelowDeclared", "[Button-3]\n[Button-0]\n", 2147483647, {0, 3}},
+        {"AtDeclared", "[Button-0]\n[Button-2]\n", 2, {0}},
+        {"NegativeDeclared", "[Button-0]\n", -1, {}},
+        {"FarSection", "[button-2147483646]\n", 2147483647, {2147483646}},
+        {"NotANumber", "[Button-x]\n[Button-+1]\n[Button-01]\n[Button- 1]\n", 10, {}},
     };
     for (const auto &c : cases) {
         test::WriteFile(path, c.Sections);
-        EXPECT_EQ(ButtonSetCount(IniFile(path), c.Declared), c.Expected) << c.Name;
+        EXPECT_EQ(DescribedButtons(IniFile(path), c.Declared), c.Expected) << c.Name;
     }
 }
 
