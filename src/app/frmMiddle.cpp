@@ -152,7 +152,8 @@ void TfrmMiddle::FormDestroy()
 
 void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
 {
-    const GroupRects g = GroupRectsFor(QRect(x, y, width, height), CurrentFrames());
+    // Cut where its far edge would pass int: a button set may make the window that tall.
+    const GroupRects g = GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames());
     WindowBatch batch(5);
     batch.Add(*frmTop, g.Top, Placement::NoZOrder);
     batch.Add(*this, g.Middle, Placement::NoZOrder);

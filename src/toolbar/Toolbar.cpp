@@ -90,10 +90,13 @@ void TfrmMiddle::DrawButtonAtOnce(const TSkinButton &button)
     QPainter painter(&ToolbarCanvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect rect = button.Rect();
-    if (ToolbarBackground)
-        painter.drawImage(rect.topLeft(), *ToolbarBackground, rect);
-    else
-        painter.fillRect(rect, Qt::transparent);
+    // Only the part on the toolbar: Qt's point overload of drawImage overflows for a button
+    // placed at the far end of int.
+    const QRect onToolbar = rect & ToolbarCanvas.rect();
+    if (ToolbarBackground && !onToolbar.isEmpty())
+        painter.drawImage(onToolbar.topLeft(), *ToolbarBackground, onToolbar);
+    else if (!onToolbar.isEmpty())
+        painter.fillRect(onToolbar, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     button.DrawState(painter, rect);
     painter.end();

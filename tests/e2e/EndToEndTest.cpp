@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace orrelin {
 namespace {
@@ -225,16 +226,25 @@ TEST_F(EndToEndTest, RollingDownKeepsTheFramesAboveTheMiddleWindow)
         return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return middleIs(middle); }, 20000)) << "the group never showed";
-    ASSERT_TRUE(clickRoll());
-    QElapsedTimer sinceClick;
-    sinceClick.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !middleIs(middle); }, 10000)) << "the group did not roll up";
-    // Two clicks on one spot within the double-click time would make a double click, which
-    // minimises the group: the second one comes after it.
+    // A click that comes before the title bar takes input does nothing: it is made again, each
+    // time after the double-click time (two clicks on one spot within it would make a double
+    // click, which minimises the group).
     const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sinceClick.elapsed() > 2 * doubleClick; }, 10000));
-    ASSERT_TRUE(clickRoll());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return middleIs(middle); }, 10000)) << "the group did not roll down";
+    const auto rollUntil = [&](const std::function<bool()> &rolled) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QElapsedTimer sinceClick;
+            sinceClick.start();
+            if (!clickRoll())
+                return false;
+            if (QTest::qWaitFor(rolled, 3000)) {
+                (void)QTest::qWaitFor([&] { return sinceClick.elapsed() > 2 * doubleClick; }, 5000);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(rollUntil([&] { return !middleIs(middle); })) << "the group did not roll up";
+    ASSERT_TRUE(rollUntil([&] { return middleIs(middle); })) << "the group did not roll down";
 
     const std::vector<QRect> windows = StackedWindows(environment);
     const auto at = [&](const QRect &rect) {
