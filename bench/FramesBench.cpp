@@ -28,8 +28,8 @@ class Group {
 public:
     Group()
     {
-        Window = std::make_unique<TfrmMiddle>(
-            StartOptions{QStringLiteral(ORRELIN_SOURCE_DIR), Settings.filePath(QStringLiteral("orrelin.ini")), {}});
+        Window = std::make_unique<TfrmMiddle>(StartOptions{
+            QStringLiteral(ORRELIN_SOURCE_DIR), Settings.filePath(QStringLiteral("orrelin.ini")), {}});
         Window->Show();
         Window->PlaceWindowGroup(Middle.x(), Middle.y(), Middle.width(), Middle.height());
         Window->RenderFrames(Middle.width(), Middle.height());

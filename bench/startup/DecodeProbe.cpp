@@ -20,7 +20,8 @@ int main(int argc, char **argv)
     QImageReader reader(a[1]);
     reader.setScaledSize(QSize(a[2].toInt(), a[3].toInt()));
     const QImage picture = reader.read();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (picture.isNull())
         return 1;
     std::printf("%.1f\n", ms);

@@ -4,8 +4,6 @@
 //   orrelin_screen_probe X Y RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]
 // Prints the milliseconds on standard output, or exits with 1 on a timeout; the command is
 // stopped either way.
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -56,9 +55,11 @@ int main(int argc, char **argv)
         if (reply && xcb_get_image_data_length(reply.get()) >= 4) {
             const uint8_t *p = xcb_get_image_data(reply.get());
             // 24-bit visuals store blue, green, red in the low three bytes.
-            if (Near(p[2], (colour >> 16) & 0xFF) && Near(p[1], (colour >> 8) & 0xFF) && Near(p[0], colour & 0xFF)) {
+            if (Near(p[2], (colour >> 16) & 0xFF) && Near(p[1], (colour >> 8) & 0xFF) &&
+                Near(p[0], colour & 0xFF)) {
                 const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
                 std::printf("%.1f\n", ms);
                 result = 0;
                 break;

@@ -84,7 +84,9 @@ void TfrmMiddle::FormCreate()
             FirstLoad = std::make_unique<PictureLoad>(
                 QFileInfo(Start.Arguments.front()).absoluteFilePath(),
                 [screen](QSize full) { return orrelin::FitToScreen(full, screen, FrameSizes{}); },
-                [this] { QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection); });
+                [this] {
+                    QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection);
+                });
         }
         LoadSkin();
         LoadButtonSet();

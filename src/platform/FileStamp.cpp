@@ -28,7 +28,7 @@ std::optional<FileStamp> FileStamp::Of(const QString &path)
 
 bool FileStamp::Settled(std::chrono::nanoseconds quiet) const
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return Nanoseconds(now) - std::max(Modified, Changed) >= quiet.count();
 }

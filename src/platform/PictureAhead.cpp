@@ -11,8 +11,7 @@ namespace orrelin {
 
 PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle)
     : ByteLimit(byteLimit), Settle(settle), Worker([this] { Run(); })
-{
-}
+{}
 
 PictureAhead::~PictureAhead()
 {

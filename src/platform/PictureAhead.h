@@ -23,7 +23,8 @@ class PictureAhead {
 public:
     // byteLimit bounds the decoded pixels held at once; a file changed less than settle before
     // its decode began is not trusted to be the one decoded.
-    explicit PictureAhead(qint64 byteLimit = DefaultByteLimit(), std::chrono::nanoseconds settle = SettleTime);
+    explicit PictureAhead(qint64 byteLimit = DefaultByteLimit(),
+                          std::chrono::nanoseconds settle = SettleTime);
     // Waits for the decode under way, if any, and frees everything.
     ~PictureAhead();
     PictureAhead(const PictureAhead &) = delete;

@@ -10,8 +10,7 @@ namespace orrelin {
 
 PictureCache::PictureCache(qint64 byteLimit, std::chrono::nanoseconds trustAfter)
     : ByteLimit(byteLimit), TrustAfter(trustAfter)
-{
-}
+{}
 
 PictureCache &PictureCache::Shared()
 {

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-
 namespace orrelin {
 
 QSize ReducedDecodeSize(QSize full, QSize fit)
@@ -47,12 +46,12 @@ QImage DecodeReduced(const QString &path, const std::function<QSize(QSize)> &sho
 
 } // namespace
 
-PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, std::function<void()> fullReady)
+PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize,
+                         std::function<void()> fullReady)
     : Worker([this, path, shownSize = std::move(shownSize), fullReady = std::move(fullReady)] {
           Run(path, shownSize, fullReady);
       })
-{
-}
+{}
 
 PictureLoad::~PictureLoad()
 {

@@ -22,15 +22,16 @@ class PictureLoad {
 public:
     // shownSize gives the size the picture is shown at from its own size; fullReady, when set,
     // is called on the decoding thread once the full picture can be taken without waiting.
-    PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, std::function<void()> fullReady = {});
+    PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize,
+                std::function<void()> fullReady = {});
     // Waits for the decode under way, if any: a decode is never left running past its owner.
     ~PictureLoad();
     PictureLoad(const PictureLoad &) = delete;
     PictureLoad &operator=(const PictureLoad &) = delete;
 
     struct Preview {
-        QImage Picture;   // as LoadPicture gives it, perhaps reduced
-        QSize FullSize;   // the picture's own size; 0 x 0 when it cannot be read
+        QImage Picture; // as LoadPicture gives it, perhaps reduced
+        QSize FullSize; // the picture's own size; 0 x 0 when it cannot be read
         bool Reduced = false;
     };
     // Waits for the first decode.
@@ -51,7 +52,7 @@ private:
     std::optional<QImage> FullDecode;
     bool Go = false;       // the full decode may begin
     bool Stopping = false; // the owner is going: no decode is begun any more
-    std::thread Worker; // last: starts once everything above is in place
+    std::thread Worker;    // last: starts once everything above is in place
 };
 
 // The size a reader that scales while decoding is asked for: the picture halved (rounding up)

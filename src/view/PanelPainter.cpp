@@ -41,11 +41,13 @@ void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF 
         for (const QRect &rect : shaded)
             painter.fillRect(rect, shade);
         // The panel's own outline lies a pixel outside it and draws nothing there.
-        painter.strokePath([&] {
-            QPainterPath path;
-            path.addRect(selection);
-            return path;
-        }(), outline);
+        painter.strokePath(
+            [&] {
+                QPainterPath path;
+                path.addRect(selection);
+                return path;
+            }(),
+            outline);
         painter.restore();
         return;
     }

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orrelin {
 namespace {
@@ -58,7 +58,10 @@ TEST_F(PictureAheadTest, AFileChangedAfterItsDecodeIsNotHandedOut)
         std::function<void(const QString &)> Change;
     };
     const Case cases[] = {
-        {"rewritten", [](const QString &path) { test::WritePicture(path, {10, 8}, Qt::green); }},
+        {"rewritten",
+         [](const QString &path) {
+             test::WritePicture(path, {10, 8}, Qt::green);
+         }},
         {"replaced",
          [](const QString &path) {
              test::WritePicture(path + QStringLiteral(".new.png"), {10, 8}, Qt::green);
@@ -91,8 +94,8 @@ TEST_F(PictureAheadTest, AFileTouchedJustBeforeItsDecodeIsNotTrusted)
 
 TEST_F(PictureAheadTest, KeepsWithinItsBoundAndFreesWhatIsNoLongerWanted)
 {
-    const QString small = Picture("small.png", {10, 10});      // 400 bytes
-    const QString large = Picture("large.png", {100, 100});    // 40000 bytes
+    const QString small = Picture("small.png", {10, 10});   // 400 bytes
+    const QString large = Picture("large.png", {100, 100}); // 40000 bytes
     const QString second = Picture("second.png", {10, 10});
     PictureAhead ahead(1000, 0ns);
     ahead.Want({small, large, second});
@@ -112,7 +115,8 @@ TEST_F(PictureAheadTest, KeepsWithinItsBoundAndFreesWhatIsNoLongerWanted)
 
 TEST_F(PictureAheadTest, BrokenAndMissingFilesGiveWhatLoadingGives)
 {
-    const QString broken = test::WriteFile(Dir.filePath(QStringLiteral("broken.png")), "\x89PNG\r\n\x1a\nnot really");
+    const QString broken =
+        test::WriteFile(Dir.filePath(QStringLiteral("broken.png")), "\x89PNG\r\n\x1a\nnot really");
     const QString missing = Dir.filePath(QStringLiteral("missing.png"));
     PictureAhead ahead(1 << 20, 0ns);
     ahead.Want({broken, missing});

@@ -84,7 +84,8 @@ TEST_F(PictureLoadTest, WhatCannotBeReducedCheaplyComesInFullOnce)
         const QString path = test::WritePicture(Path(c.Name), c.Size);
         std::atomic<int> ready = 0;
         {
-            PictureLoad load(path, [](QSize) { return QSize(200, 150); }, [&] { ++ready; });
+            PictureLoad load(
+                path, [](QSize) { return QSize(200, 150); }, [&] { ++ready; });
             const PictureLoad::Preview first = load.First();
             EXPECT_FALSE(first.Reduced) << c.Name;
             EXPECT_EQ(first.Picture.size(), c.Size) << c.Name;

@@ -159,8 +159,9 @@ TEST(PanelPainterTest, AWholePixelSelectionLooksAsTheOutlinedHoleWould)
     };
     const QImage detailed = Detailed({400, 300}).convertToFormat(QImage::Format_RGB32);
     const QRectF panel(0, 0, 400, 300);
-    for (const QRectF selection : {QRectF(100, 100, 100, 50), QRectF(-20, -10, 60, 40), QRectF(350, 250, 100, 100),
-                                   QRectF(0, 0, 400, 300), QRectF(10, 10, 1, 1)}) {
+    for (const QRectF selection :
+         {QRectF(100, 100, 100, 50), QRectF(-20, -10, 60, 40), QRectF(350, 250, 100, 100),
+          QRectF(0, 0, 400, 300), QRectF(10, 10, 1, 1)}) {
         QImage quick = detailed;
         {
             QPainter painter(&quick);
