@@ -45,11 +45,6 @@ void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)
     SelectedImage = picture("selectedImage");
 }
 
-QRect TSkinButton::Rect() const
-{
-    return SafeRect(X, Y, Width, Height);
-}
-
 const QImage &TSkinButton::StateImage() const
 {
     if (!Middle->IsActive)
