@@ -72,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Write one value where the file already has names, or a new section when it has none.
     const QString section = sections.value(0, QStringLiteral("fuzz"));
     const QString key = keys.value(0, QStringLiteral("FuzzKey"));
-    const QString written = QStringLiteral("written value");
-    ini.WriteString(section, key, written);
+    // A name that could not stand on one line is refused, and its value stays as it was.
+    const QString previous = ini.ReadString(section, key, QString());
+    const bool stored = ini.WriteString(section, key, QStringLiteral("written value"));
+    const QString written = stored ? QStringLiteral("written value") : previous;
     const QString number = QStringLiteral("FuzzNumber");
-    const bool writesNumber = !SameName(key, number);
-    if (writesNumber)
-        ini.WriteInteger(section, number, -123);
+    const bool writesNumber = !SameName(key, number) && ini.WriteInteger(section, number, -123);
     ORRELIN_FUZZ_CHECK(ini.ReadString(section, key, QString()) == written);
     ORRELIN_FUZZ_CHECK(ini.UpdateFile());
 
