@@ -8,7 +8,7 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "platform/Application.h"
-#include "platform/PictureCache.h"
+#include "picture/PictureCache.h"
 #include "toolbar/SkinButton.h"
 
 #include <QTemporaryDir>

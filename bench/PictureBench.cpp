@@ -5,9 +5,9 @@
 #include "Photo.h"
 #include "app/frmMiddle.h"
 #include "platform/Application.h"
-#include "platform/Picture.h"
-#include "platform/PictureAhead.h"
-#include "platform/PictureLoad.h"
+#include "picture/Picture.h"
+#include "picture/PictureAhead.h"
+#include "picture/PictureLoad.h"
 
 #include <QDir>
 #include <QImageWriter>

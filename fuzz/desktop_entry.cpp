@@ -2,7 +2,7 @@
 // A desktop file: any bytes read from an applications folder as the file's menu reads them,
 // checked for this session and turned into the command that would open a picture.
 #include "FuzzSupport.h"
-#include "platform/DesktopEntry.h"
+#include "desktop/DesktopEntry.h"
 
 using namespace orrelin;
 

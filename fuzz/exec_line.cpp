@@ -2,7 +2,7 @@
 // An Exec value: the first line of the input is the value (escapes already undone, as the
 // desktop-file reader leaves it), the rest the file name and the fields it may name.
 #include "FuzzSupport.h"
-#include "platform/ExecLine.h"
+#include "desktop/ExecLine.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A picture file: any bytes written under a private folder and loaded through LoadPicture, as
 // opening a file does, then turned and mirrored as the toolbar's commands do.
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include "FuzzSupport.h"
 

@@ -8,7 +8,7 @@
 #include "frames/FrameComposition.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinInfo.h"
 

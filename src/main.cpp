@@ -2,7 +2,7 @@
 #include "app/frmMiddle.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "platform/XdgEnvironment.h"
+#include "desktop/XdgEnvironment.h"
 
 int main(int argc, char **argv)
 {

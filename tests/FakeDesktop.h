@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/XdgEnvironment.h"
+#include "desktop/XdgEnvironment.h"
 
 #include <QByteArray>
 #include <QString>

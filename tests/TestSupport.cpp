@@ -5,7 +5,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "platform/Screen.h"
 #include "toolbar/SkinButton.h"
 #include "view/FileDrop.h"

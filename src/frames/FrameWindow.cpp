@@ -2,7 +2,7 @@
 #include "frames/FrameWindow.h"
 
 #include "app/frmMiddle.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "skin/SkinDescription.h"
 
 namespace orrelin {

@@ -15,14 +15,6 @@
 
 namespace orrelin {
 
-TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
-{
-    setMouseTracking(true);
-    Timer1.setInterval(1);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmTop::Timer1Timer);
-}
-
 int TfrmTop::TitleBarWidth() const
 {
     if (!Middle)

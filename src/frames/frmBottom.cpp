@@ -2,8 +2,8 @@
 #include "frames/frmBottom.h"
 
 #include "frames/FrameComposition.h"
+#include "picture/Picture.h"
 #include "platform/IniFile.h"
-#include "platform/Picture.h"
 #include "skin/SkinDescription.h"
 
 #include <QPainter>

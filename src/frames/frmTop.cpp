@@ -3,12 +3,20 @@
 
 #include "app/frmMiddle.h"
 #include "frames/FrameComposition.h"
+#include "picture/Picture.h"
 #include "platform/IniFile.h"
-#include "platform/Picture.h"
 
 #include <QPainter>
 
 namespace orrelin {
+
+TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
+{
+    setMouseTracking(true);
+    Timer1.setInterval(1);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, &TfrmTop::Timer1Timer);
+}
 
 Look TfrmTop::CurrentLook() const
 {

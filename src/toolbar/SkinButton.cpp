@@ -2,10 +2,10 @@
 #include "toolbar/SkinButton.h"
 
 #include "app/frmMiddle.h"
+#include "picture/Picture.h"
 #include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "platform/Picture.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/ToolbarRules.h"
 
+#include "picture/Picture.h"
 #include "platform/IniFile.h"
-#include "platform/Picture.h"
 
 #include <QBrush>
 #include <QPainter>

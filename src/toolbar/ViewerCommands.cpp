@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
 

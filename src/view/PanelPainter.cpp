@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "view/PanelPainter.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 #include "view/ViewRules.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/LayeredForm.h"
 
-#include "platform/Picture.h"
+#include "picture/Picture.h"
 
 #include <QPainter>
 

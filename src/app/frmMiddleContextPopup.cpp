@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "app/frmMiddle.h"
+#include "desktop/FileContextMenu.h"
+#include "platform/Screen.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace orrelin {
+
+bool TfrmMiddle::Image2ContextPopup()
+{
+    // Before the first picture, or once its file has gone, there is nothing to offer.
+    if (ImagePath.isEmpty() || !QFileInfo::exists(ImagePath))
+        return false;
+    QMenu menu(this);
+    BuildFileContextMenu(menu, ImagePath, FileMenuContext{XdgEnvironment::FromProcess(), std::nullopt, this});
+    menu.exec(CursorPos());
+    return true;
+}
+
+} // namespace orrelin

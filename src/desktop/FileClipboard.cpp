@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/FileClipboard.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+namespace orrelin {
+
+std::unique_ptr<QMimeData> FileCopyData(const QString &path)
+{
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({url});
+    data->setData(QStringLiteral("x-special/gnome-copied-files"),
+                  QByteArrayLiteral("copy\n") + url.toEncoded());
+    data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArrayLiteral("0"));
+    return data;
+}
+
+} // namespace orrelin

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "desktop/XdgEnvironment.h"
+
+#include <QDBusConnection>
+#include <QMenu>
+#include <QString>
+
+#include <optional>
+
+namespace orrelin {
+
+// What the file menu needs of the desktop and of the window that opens it.
+struct FileMenuContext {
+    XdgEnvironment Environment;
+    std::optional<QDBusConnection> Bus; // empty: the session bus, reached only when an entry needs it
+    QWidget *Owner = nullptr;           // parents the messages and windows the entries open
+};
+
+// Fills menu with the desktop's actions for the file at path, top to bottom: "Open with NAME"
+// for the default application, an "Open With" submenu of the others in preference order, "Show
+// in Folder", "Copy", "Copy Path", "Move to Trash" and "Properties". Each entry carries itself
+// out when triggered; none changes what the program shows.
+void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContext &context);
+
+} // namespace orrelin

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "picture/FileStamp.h"
+
+#include <QFile>
+
+#include <ctime>
+#include <sys/stat.h>
+
+namespace orrelin {
+
+namespace {
+
+std::int64_t Nanoseconds(const timespec &t)
+{
+    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+} // namespace
+
+std::optional<FileStamp> FileStamp::Of(const QString &path)
+{
+    struct stat s {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &s) != 0)
+        return std::nullopt;
+    return FileStamp{std::uint64_t(s.st_dev), std::uint64_t(s.st_ino), std::int64_t(s.st_size),
+                     Nanoseconds(s.st_mtim), Nanoseconds(s.st_ctim)};
+}
+
+bool FileStamp::Settled(std::chrono::nanoseconds quiet) const
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) - std::max(Modified, Changed) >= quiet.count();
+}
+
+} // namespace orrelin

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "FakeDesktop.h"
+#include "TestSupport.h"
+#include "desktop/ApplicationIcon.h"
+#include "desktop/FileClipboard.h"
+#include "desktop/FileManager.h"
+#include "desktop/FileProperties.h"
+#include "desktop/Trash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace orrelin {
+namespace {
+
+// Runs in a folder of its own, so a trash misplaced below the current folder would show.
+class CurrentFolderScope {
+public:
+    explicit CurrentFolderScope(const QString &folder) : Previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolderScope() { QDir::setCurrent(Previous); }
+    CurrentFolderScope(const CurrentFolderScope &) = delete;
+    CurrentFolderScope &operator=(const CurrentFolderScope &) = delete;
+
+private:
+    QString Previous;
+};
+
+TEST(FileActionsTest, TrashMovesTheFileOrLeavesItWhereItWas)
+{
+    enum class Home { WithDataFolder, WithoutDataFolder, UnderAFile, RelativeDataHome, FileMissing };
+    const struct {
+        const char *Name;
+        Home Setup;
+        bool Moved;
+    } cases[] = {
+        {"home with ~/.local/share", Home::WithDataFolder, true},
+        {"home without ~/.local/share", Home::WithoutDataFolder, true},
+        {"data folder cannot be made", Home::UnderAFile, false},
+        {"relative XDG_DATA_HOME", Home::RelativeDataHome, false},
+        {"file already gone", Home::FileMissing, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir root;
+        const QString work = root.filePath(QStringLiteral("work"));
+        const CurrentFolderScope inWork(work);
+        QString home = root.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        if (c.Setup == Home::WithDataFolder)
+            QDir().mkpath(home + QStringLiteral("/.local/share"));
+        if (c.Setup == Home::UnderAFile)
+            home = test::WriteFile(root.filePath(QStringLiteral("plain")), "x") + QStringLiteral("/home");
+        const test::EnvironmentScope env(
+            {{"HOME", home.toUtf8()},
+             {"XDG_DATA_HOME",
+              c.Setup == Home::RelativeDataHome ? std::optional<QByteArray>("relative") : std::nullopt}});
+        const QString picture = root.filePath(QStringLiteral("pictures/-rf.png"));
+        if (c.Setup != Home::FileMissing)
+            test::WritePicture(picture, QSize(4, 4));
+
+        const TrashResult result = MoveToTrash(picture);
+
+        EXPECT_EQ(result.Moved, c.Moved);
+        EXPECT_EQ(QFileInfo::exists(picture), !c.Moved && c.Setup != Home::FileMissing);
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (c.Moved) {
+            EXPECT_EQ(result.TrashedPath, home + QStringLiteral("/.local/share/Trash/files/-rf.png"));
+            EXPECT_TRUE(QFileInfo::exists(result.TrashedPath));
+            EXPECT_TRUE(
+                QFileInfo::exists(home + QStringLiteral("/.local/share/Trash/info/-rf.png.trashinfo")));
+        } else {
+            EXPECT_FALSE(result.Error.isEmpty());
+        }
+    }
+}
+
+TEST(FileActionsTest, CopyDataPastesAsTheFileInFileManagers)
+{
+    const QString path = QStringLiteral("/pictures/a b #1 100%.png");
+    const std::unique_ptr<QMimeData> data = FileCopyData(path);
+    const QByteArray uri = "file:///pictures/a%20b%20%231%20100%25.png";
+    EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).trimmed(), uri);
+    EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + uri);
+    EXPECT_EQ(data->data(QStringLiteral("application/x-kde-cutselection")), "0");
+}
+
+TEST(FileActionsTest, PropertiesDescribeTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = test::WritePicture(dir.filePath(QStringLiteral("shots/a & <b>.png")), QSize(30, 20));
+    const FileProperties properties = ReadFileProperties(path);
+    EXPECT_EQ(properties.Name, u"a & <b>.png");
+    EXPECT_EQ(properties.Folder, dir.filePath(QStringLiteral("shots")));
+    EXPECT_EQ(properties.TypeName, u"image/png");
+    EXPECT_FALSE(properties.TypeDescription.isEmpty());
+    EXPECT_EQ(properties.Size, QFileInfo(path).size());
+    EXPECT_EQ(properties.PictureSize, QSize(30, 20));
+    EXPECT_EQ(properties.Modified, QFileInfo(path).lastModified());
+
+    const QString text = test::WriteFile(dir.filePath(QStringLiteral("notes.png")), "not a picture");
+    EXPECT_FALSE(ReadFileProperties(text).PictureSize.isValid());
+}
+
+TEST(FileActionsTest, ApplicationIconComesFromItsFileOrAPixmapsFolder)
+{
+    test::FakeDesktop desktop;
+    const QString own = test::WritePicture(desktop.Path(QStringLiteral("icons/own.png")), QSize(16, 16));
+    test::WritePicture(desktop.Path(QStringLiteral("sys2/pixmaps/old-viewer.png")), QSize(16, 16));
+    QImage fallbackPicture(16, 16, QImage::Format_ARGB32);
+    fallbackPicture.fill(Qt::blue);
+    const QIcon fallback(QPixmap::fromImage(fallbackPicture));
+    const auto iconOf = [&](const QString &icon) {
+        DesktopEntry entry;
+        entry.Icon = icon;
+        return ApplicationIcon(entry, desktop.Environment(), fallback);
+    };
+    const auto colourOf = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage().pixelColor(8, 8); };
+
+    EXPECT_EQ(colourOf(iconOf(own)), QColor(Qt::red));
+    EXPECT_EQ(colourOf(iconOf(QStringLiteral("old-viewer"))), QColor(Qt::red));
+    EXPECT_EQ(colourOf(iconOf(QStringLiteral("no-such-icon-anywhere"))), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(iconOf(desktop.Path(QStringLiteral("icons/missing.png")))), QColor(Qt::blue));
+    EXPECT_EQ(colourOf(iconOf(QString())), QColor(Qt::blue));
+}
+
+} // namespace
+} // namespace orrelin

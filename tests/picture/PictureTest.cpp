@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "picture/Picture.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace orrelin {
+namespace {
+
+class PictureTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+};
+
+// A 7 x 5 GIF; Qt reads GIF but cannot write it.
+const QByteArray Gif7x5("\x47\x49\x46\x38\x37\x61\x07\x00\x05\x00\x81\x00\x00\x00\x00\xff\x00\x00\x00"
+                        "\x00\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x07\x00\x05\x00\x00\x08\x0c\x00"
+                        "\x01\x08\x1c\x48\xb0\xa0\xc1\x83\x07\x03\x02\x00\x3b",
+                        51);
+
+TEST_F(PictureTest, LoadsEveryFormatAsPremultipliedArgb)
+{
+    test::WriteFile(Dir.filePath(QStringLiteral("a.gif")), Gif7x5);
+    for (const char *name : {"a.png", "a.jpg", "a.bmp", "a.gif", "a.tiff", "a.webp"}) {
+        const QString path = Dir.filePath(QString::fromUtf8(name));
+        if (!QFileInfo::exists(path))
+            test::WritePicture(path, QSize(7, 5), Qt::blue);
+        const QImage picture = LoadPicture(path);
+        ASSERT_FALSE(picture.isNull()) << name;
+        EXPECT_EQ(picture.size(), QSize(7, 5)) << name;
+        EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied) << name;
+    }
+}
+
+TEST_F(PictureTest, ReadsEveryBundledSample)
+{
+    const struct {
+        const char *Name;
+        QSize Size;
+    } samples[] = {{"harbour-dusk.jpg", {2400, 1500}},
+                   {"meadow.png", {1200, 800}},
+                   {"lantern.png", {800, 800}},
+                   {"tiles.gif", {640, 480}},
+                   {"dunes.tiff", {1000, 667}}};
+    for (const auto &s : samples) {
+        const QImage picture =
+            LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/") + QString::fromLatin1(s.Name));
+        EXPECT_EQ(picture.size(), s.Size) << s.Name;
+    }
+}
+
+TEST_F(PictureTest, KeepsAlphaOfTranslucentPixels)
+{
+    QImage source(2, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgba(255, 0, 0, 1));
+    source.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    const QString path = Dir.filePath(QStringLiteral("alpha.png"));
+    ASSERT_TRUE(source.save(path));
+    const QImage picture = LoadPicture(path);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 1);
+    EXPECT_EQ(qAlpha(picture.pixel(1, 0)), 0);
+}
+
+TEST_F(PictureTest, AnythingUnreadableGivesTheEmptyPicture)
+{
+    const QString garbage = test::WriteFile(Dir.filePath(QStringLiteral("garbage.png")), "not a picture");
+    const QString empty = test::WriteFile(Dir.filePath(QStringLiteral("empty.jpg")), "");
+    QByteArray png;
+    {
+        QFile f(test::WritePicture(Dir.filePath(QStringLiteral("whole.png")), QSize(64, 64)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        png = f.readAll();
+    }
+    const QString truncated =
+        test::WriteFile(Dir.filePath(QStringLiteral("cut.png")), png.left(png.size() / 3));
+    const QString fifo = Dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    for (const QString &path : {garbage, empty, truncated, fifo, Dir.path(),
+                                Dir.filePath(QStringLiteral("absent.png")), QString()}) {
+        const QImage picture = LoadPicture(path);
+        EXPECT_TRUE(picture.isNull()) << qPrintable(path);
+        EXPECT_EQ(picture.width(), 0);
+        EXPECT_EQ(picture.height(), 0);
+    }
+}
+
+TEST_F(PictureTest, NoCaseLoadingFindsMixedCaseNames)
+{
+    test::WritePicture(Dir.filePath(QStringLiteral("mouseover_Min.png")), QSize(3, 3));
+    EXPECT_EQ(LoadPictureNoCase(Dir.filePath(QStringLiteral("MOUSEOVER_min.png"))).size(), QSize(3, 3));
+}
+
+TEST_F(PictureTest, NewPictureIsTransparentOrEmpty)
+{
+    const QImage picture = NewPicture(4, 3);
+    ASSERT_EQ(picture.size(), QSize(4, 3));
+    EXPECT_EQ(picture.pixel(2, 1), 0u);
+    for (auto [w, h] : {std::pair{0, 5}, {5, 0}, {-3, 4}, {INT_MAX, INT_MAX}, {100000, 100000}})
+        EXPECT_TRUE(NewPicture(w, h).isNull()) << w << "x" << h;
+}
+
+} // namespace
+} // namespace orrelin
