@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The window group must follow the mouse: a drag step moves five windows and composes nothing;
+// The window group must follow the mouse: a drag step moves the group window and composes nothing;
 // a border-resize step composes only the frames whose size changed; a toolbar hover redraws
 // one button. Measured on the bundled Default skin and button set, on Qt's offscreen platform.
 #include "app/frmMiddle.h"
@@ -7,8 +7,8 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "platform/Application.h"
 #include "picture/PictureCache.h"
+#include "platform/Application.h"
 #include "toolbar/SkinButton.h"
 
 #include <QTemporaryDir>
@@ -107,6 +107,18 @@ void BM_ResizeStep(benchmark::State &state)
     state.SetLabel(names[zone]);
 }
 BENCHMARK(BM_ResizeStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Rolling the group up to its title bar and down again: twenty placements, each painted and
+// flushed before the next.
+void BM_RollUpAndDown(benchmark::State &state)
+{
+    TfrmMiddle &m = *TheGroup();
+    for (auto _ : state) {
+        m.SetRolledUp(true);
+        m.SetRolledUp(false);
+    }
+}
+BENCHMARK(BM_RollUpAndDown)->Unit(benchmark::kMillisecond);
 
 // The cursor entering and leaving a toolbar button: one button redrawn each time.
 void BM_ToolbarHover(benchmark::State &state)

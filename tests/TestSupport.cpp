@@ -143,20 +143,56 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     if (topMatters &&
         (top.height() != g.Top.height() || std::abs(qint64(top.y()) - g.Top.y()) > qint64(highest) - lowest))
         return wrong("the title bar", top, g.Top);
-    // A shown group that is not minimised has its middle window on the screen where the model
-    // says (within the largest size Qt gives a widget), unless it has no area, which X11 cannot
-    // map.
-    if (middle.Visible() && middle.NativeShown() && !middle.isMinimized()) {
-        const QRect model = middle.BoundsRect();
-        const bool hasArea = !noArea(model);
-        const QRect onScreen(model.topLeft(),
-                             model.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
-        if (hasArea && !middle.isVisible())
-            return QStringLiteral("the middle window is off the screen");
-        if (hasArea && middle.geometry() != onScreen)
-            return wrong("the middle window on the screen", middle.geometry(), onScreen);
-        if (!hasArea && middle.isVisible())
-            return QStringLiteral("the middle window is mapped without area");
+    // A shown group is one native window over the union of the forms that show, each form a
+    // child at its offset in it (within the largest size Qt gives a widget); a form without
+    // area, such as an empty middle window, is not on the screen.
+    if (middle.Visible()) {
+        const FormGroup &group = middle.Group();
+        const auto holdable = [](const QRect &r) {
+            return QRect(r.topLeft(), r.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+        };
+        QRect covered;
+        for (const Form *form : group.Forms()) {
+            if (!form->MapsNatively())
+                continue;
+            const QRect r = form->BoundsRect();
+            if (covered.isEmpty()) {
+                covered = r;
+                continue;
+            }
+            const qint64 x1 = std::min(r.x(), covered.x()), y1 = std::min(r.y(), covered.y());
+            const qint64 x2 = std::max(qint64(r.x()) + r.width(), qint64(covered.x()) + covered.width());
+            const qint64 y2 = std::max(qint64(r.y()) + r.height(), qint64(covered.y()) + covered.height());
+            covered = SafeRect(x1, y1, x2 - x1, y2 - y1);
+        }
+        if (covered.isEmpty())
+            return group.isVisible() ? QStringLiteral("the group window shows with nothing in it")
+                                     : QString();
+        if (!group.isVisible())
+            return QStringLiteral("the group window is off the screen");
+        if (group.geometry() != holdable(covered))
+            return wrong("the group window", group.geometry(), holdable(covered));
+        const std::pair<const char *, const Form *> forms[] = {{"the middle window", &middle},
+                                                               {"the title bar", middle.frmTop},
+                                                               {"the bottom frame", middle.frmBottom},
+                                                               {"the left frame", middle.frmLeft},
+                                                               {"the right frame", middle.frmRight}};
+        for (const auto &[name, form] : forms) {
+            if (form->window() != &group)
+                return QStringLiteral("%1 is not in the group window").arg(QString::fromUtf8(name));
+            if (!form->MapsNatively()) {
+                if (form->isVisibleTo(&group))
+                    return QStringLiteral("%1 shows without area or content").arg(QString::fromUtf8(name));
+                continue;
+            }
+            if (!form->isVisibleTo(&group))
+                return QStringLiteral("%1 is off the screen").arg(QString::fromUtf8(name));
+            const QRect onScreen = form->geometry().translated(group.geometry().topLeft());
+            const QRect model = holdable(form->BoundsRect());
+            if (onScreen.topLeft() != model.topLeft() ||
+                (model.right() <= group.geometry().right() && onScreen != model))
+                return wrong(name, onScreen, model);
+        }
     }
     return {};
 }

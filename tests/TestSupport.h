@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/frmMiddle.h"
+#include "platform/FormGroup.h"
 
 #include <QApplication>
 #include <QColor>

@@ -5,8 +5,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-
-#include <QEvent>
+#include "platform/FormGroup.h"
 
 namespace orrelin {
 
@@ -54,50 +53,9 @@ void TfrmMiddle::RenderFramesInPlace()
 
 void TfrmMiddle::MinimizeGroup()
 {
-    HideFramesWhileMinimized();
-    showMinimized();
-}
-
-void TfrmMiddle::HideFramesWhileMinimized()
-{
-    if (!FramesHiddenByMinimize.empty())
-        return;
-    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmTop, frmRight, frmBottom, frmLeft}) {
-        if (frame->NativeShown()) {
-            FramesHiddenByMinimize.push_back(frame);
-            frame->HideNative();
-        }
-    }
-}
-
-void TfrmMiddle::changeEvent(QEvent *event)
-{
-    // A window manager may minimise the middle window alone (from the taskbar): the frames go
-    // and come back with it, where they were.
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized) {
-            HideFramesWhileMinimized();
-        } else {
-            // A group rolled up in the meantime keeps its lower frames hidden.
-            for (FrameWindow *frame : FramesHiddenByMinimize) {
-                if (frame == frmTop || !RolledUp)
-                    frame->ShowNative();
-            }
-            FramesHiddenByMinimize.clear();
-            // Minimising maps the middle window even without area; restored, the window system
-            // would show it at a stale size. It takes its own bounds and mapping again, now and
-            // once more after a showNormal that maps it when this event is over.
-            SyncNative();
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!isMinimized())
-                        SyncNative();
-                },
-                Qt::QueuedConnection);
-        }
-    }
-    Form::changeEvent(event);
+    // The frames are children of the same window: they go and come back with it.
+    FormGroup &group = Group();
+    group.setWindowState(group.windowState() | Qt::WindowMinimized);
 }
 
 } // namespace orrelin

@@ -37,15 +37,15 @@ std::vector<int> RollDownHeights(int unrolledHeight)
 
 void TfrmMiddle::RollStep(int x, int y, int width, int height, bool show)
 {
-    const FrameSizes f = CurrentFrames();
     PlacementFlags flags = Placement::NoZOrder;
     if (show)
         flags |= Placement::ShowWindow;
-    WindowBatch batch(5);
-    batch.Add(*this, QRect(0, 0, width, height), flags | Placement::NoMove);
-    batch.Add(*frmBottom, SafeRect(x, qint64(y) + height, width, f.Bottom), flags);
-    batch.Add(*frmRight, SafeRect(0, 0, f.Right, qint64(height) + f.Bottom), flags | Placement::NoMove);
-    batch.Add(*frmLeft, SafeRect(0, 0, f.Left, qint64(height) + f.Bottom), flags | Placement::NoMove);
+    const GroupRects g = GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames(), frmTop->Top());
+    WindowBatch batch(4);
+    batch.Add(*this, g.Middle, flags);
+    batch.Add(*frmBottom, g.Bottom, flags);
+    batch.Add(*frmRight, g.Right, flags);
+    batch.Add(*frmLeft, g.Left, flags);
     batch.Apply();
     // Each step must reach the screen before the next, without handling queued input.
     for (QWidget *w : std::initializer_list<QWidget *>{this, frmBottom, frmRight, frmLeft, frmTop}) {

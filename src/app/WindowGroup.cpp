@@ -28,12 +28,12 @@ FrameSizes FrameSizesFor(const FrameMetrics &m, bool isActive, bool rolledUp)
     return f;
 }
 
-GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f)
+GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f, std::optional<int> titleTop)
 {
     const qint64 x = middle.x(), y = middle.y(), w = middle.width(), h = middle.height();
     const qint64 l = f.Left, r = f.Right, t = f.Top, b = f.Bottom;
     GroupRects g;
-    g.Top = Rect(x - l, y - t, l + w + r, t);
+    g.Top = Rect(x - l, titleTop ? qint64(*titleTop) : y - t, l + w + r, t);
     g.Middle = Rect(x, y, w, h);
     g.Bottom = Rect(x, y + h, w, b);
     g.Right = Rect(x + w, y, r, h + b);

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 namespace orrelin {
 
 // The frame sizes of one look: L, R, T and B around the middle window.
@@ -22,7 +24,9 @@ struct FrameSizes {
 
 // The five windows' rectangles for the middle rectangle: the title bar spans the full width
 // above, the side frames run down past the middle by the bottom frame's height, the bottom
-// frame spans the middle width only.
+// frame spans the middle width only. Given titleTop, the title bar stands there instead of right
+// above the middle, as when it changed height in place (rolled up, a change of look). Rolled up,
+// the middle rectangle is 0 high: the lower windows travel along hidden.
 struct GroupRects {
     QRect Top;
     QRect Middle;
@@ -30,7 +34,8 @@ struct GroupRects {
     QRect Right;
     QRect Left;
 };
-[[nodiscard]] GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &frames);
+[[nodiscard]] GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &frames,
+                                       std::optional<int> titleTop = std::nullopt);
 
 // The picture size at which the framed picture fits screen: both sides halved together,
 // truncating, until frames plus picture are no wider and no taller than the screen. A size

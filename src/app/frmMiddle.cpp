@@ -34,7 +34,7 @@
 
 namespace orrelin {
 
-TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(std::move(options))
+TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(options))
 {
     setWindowTitle(QString::fromUtf16(ApplicationTitle));
     Toolbar = new QWidget(this);

@@ -108,7 +108,7 @@ public:
     // take the look of the new state, and the title bar its opacity.
     void ApplicationEvents1Activate();
     void ApplicationEvents1Deactivate();
-    // Minimises the whole group: the middle window goes to the taskbar, the frames hide.
+    // Minimises the group's one window: the window manager takes it to the taskbar.
     void MinimizeGroup();
     // Shows the name, author and notes of the skin in use in a message box.
     void ShowSkinInfo();
@@ -172,7 +172,6 @@ protected:
     void FormShow() override;
     void BoundsChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -183,7 +182,6 @@ private:
     void LayoutPanels();
     // One step of the roll animation: the lower windows at middle height height.
     void RollStep(int x, int y, int width, int height, bool show);
-    void HideFramesWhileMinimized();
     void ApplicationStateChanged(Qt::ApplicationState state);
     // Renders the four frames in the current look where they stand.
     void RenderFramesInPlace();
@@ -196,8 +194,7 @@ private:
     bool FiltersInstalled = false;
     QImage ToolbarCanvas;            // the toolbar as last composed and shown
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
-    std::vector<FrameWindow *> FramesHiddenByMinimize;
-    PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
+    PictureLevels Image2Levels;      // halved copies of CurrentImage for painting it small
     std::unique_ptr<PictureAhead> Ahead;
     std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint

@@ -7,9 +7,8 @@
 
 namespace orrelin {
 
-// Tool windows owned by the middle window are transient for it, so a window manager raises
-// and minimises the group together instead of letting it split apart on a click.
-FrameWindow::FrameWindow(QWidget *owner) : LayeredForm(owner, Qt::Tool) {}
+// Owned by the middle window, a frame joins its group: one native window with it.
+FrameWindow::FrameWindow(QWidget *owner) : LayeredForm(owner) {}
 
 void FrameWindow::FormCanResize(int newWidth, int newHeight)
 {
@@ -19,7 +18,7 @@ void FrameWindow::FormCanResize(int newWidth, int newHeight)
 
 QString FrameWindow::SkinFolder() const
 {
-    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(parentWidget());
+    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(Owner());
     return middle ? middle->SkinFolderPath() : QString();
 }
 

@@ -6,12 +6,16 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "platform/FolderMenu.h"
+#include "platform/FormGroup.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <climits>
 
 namespace orrelin {
 
@@ -69,18 +73,25 @@ void TfrmTop::FormMouseMove(int x, int y)
         renderAgain();
     }
     if (BarPressed && !Timer1.isActive()) {
-        // The drag starts here: a movement made before does not move the group.
-        const QPoint cursor = CursorPos();
-        LastMouseX = cursor.x();
-        LastMouseY = cursor.y();
-        Timer1.start();
+        // The group first catches up with the cursor's movement since the press, so it keeps
+        // the pointer's offset from the press; then the window manager moves it where it can,
+        // with its own edge resistance, snapping and workspaces, else the timer follows.
+        Timer1Timer();
+        if (Group().StartSystemMove())
+            BarPressed = false;
+        else
+            Timer1.start();
     }
 }
 
 void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
 {
     BarPressed = false;
-    Timer1.stop();
+    if (Timer1.isActive()) {
+        // The last movement before the release counts: the group ends under the release.
+        Timer1Timer();
+        Timer1.stop();
+    }
     if (!Middle)
         return;
     TfrmMiddle &m = *Middle;
@@ -129,18 +140,22 @@ void TfrmTop::Timer1Timer()
     LastMouseY = cursor.y();
 
     TfrmMiddle &m = *Middle;
-    const FrameSizes f = m.CurrentFrames();
-    const qint64 x = m.Left() + dx, y = m.Top() + dy, w = m.Width();
-    // Rolled up, only the title bar shows: the hidden windows travel along at height 0.
-    const qint64 h = m.RolledUp ? 0 : m.Height();
-    const qint64 t = m.RolledUp ? Height() : f.Top;
-    const qint64 top = m.RolledUp ? Top() + dy : y - t;
+    // Rolled up, only the title bar shows and keeps its own top: the hidden windows travel along
+    // at height 0.
+    FrameSizes f = m.CurrentFrames();
+    std::optional<int> titleTop;
+    if (m.RolledUp) {
+        f.Top = Height();
+        titleTop = int(std::clamp<qint64>(Top() + dy, INT_MIN, INT_MAX));
+    }
+    const GroupRects g = GroupRectsFor(
+        SafeRect(m.Left() + dx, m.Top() + dy, m.Width(), m.RolledUp ? 0 : m.Height()), f, titleTop);
     WindowBatch batch(5);
-    batch.Add(m, SafeRect(x, y, w, h), Placement::NoZOrder);
-    batch.Add(*m.frmBottom, SafeRect(x, y + h, w, f.Bottom), Placement::NoZOrder);
-    batch.Add(*m.frmRight, SafeRect(x + w, y, f.Right, f.Bottom + h), Placement::NoZOrder);
-    batch.Add(*this, SafeRect(x - f.Left, top, w + f.Left + f.Right, t), Placement::NoZOrder);
-    batch.Add(*m.frmLeft, SafeRect(x - f.Left, y, f.Left, f.Bottom + h), Placement::NoZOrder);
+    batch.Add(m, g.Middle, Placement::NoZOrder);
+    batch.Add(*m.frmBottom, g.Bottom, Placement::NoZOrder);
+    batch.Add(*m.frmRight, g.Right, Placement::NoZOrder);
+    batch.Add(*this, g.Top, Placement::NoZOrder);
+    batch.Add(*m.frmLeft, g.Left, Placement::NoZOrder);
     batch.Apply();
 
     for (FrameWindow *frame :

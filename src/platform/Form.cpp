@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Form.h"
 
+#include "platform/FormGroup.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -25,11 +27,30 @@ QRect SafeRect(qint64 left, qint64 top, qint64 width, qint64 height)
     return QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
 
-Form::Form(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags | Qt::FramelessWindowHint)
+Form::Form(QWidget *owner) : OwnerWidget(owner)
 {
+    if (auto *ownerForm = qobject_cast<Form *>(owner)) {
+        GroupWindow = &ownerForm->Group();
+    } else {
+        OwnedGroup = new FormGroup;
+        GroupWindow = OwnedGroup;
+    }
+    setParent(GroupWindow);
     // The group can be 0 wide: nothing may hold a window at a minimum size.
     setMinimumSize(0, 0);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Off until the model maps it, even when the group window shows.
+    setVisible(false);
+    GroupWindow->Join(*this);
+}
+
+Form::~Form()
+{
+    GroupWindow->Leave(*this);
+    if (OwnedGroup) {
+        // The group window deletes its children: this form is already on its way out.
+        setParent(nullptr);
+        delete OwnedGroup;
+    }
 }
 
 void Form::SetBounds(int left, int top, int width, int height)
@@ -71,14 +92,20 @@ void Form::HideNative()
     SyncNative();
 }
 
+bool Form::MapsNatively() const
+{
+    return ShownNatively && Bounds.width() > 0 && Bounds.height() > 0 && HasContent();
+}
+
+QRegion Form::InputRegion() const
+{
+    return QRegion(0, 0, std::min(Bounds.width(), QWIDGETSIZE_MAX),
+                   std::min(Bounds.height(), QWIDGETSIZE_MAX));
+}
+
 void Form::SyncNative()
 {
-    const bool hasArea = Bounds.width() > 0 && Bounds.height() > 0;
-    if (hasArea)
-        setGeometry(Bounds);
-    const bool mapped = ShownNatively && hasArea && HasContent();
-    if (mapped != isVisible())
-        setVisible(mapped);
+    GroupWindow->Sync();
 }
 
 } // namespace orrelin

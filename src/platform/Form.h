@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 namespace orrelin {
@@ -10,14 +11,25 @@ namespace orrelin {
 // edges and its width and height to be representable: sizes from skins and drags can be huge.
 [[nodiscard]] QRect SafeRect(qint64 left, qint64 top, qint64 width, qint64 height);
 
-// A top-level window of the group. Its bounds are the program's own model: window managers may
-// report stale positions, so they are never read back from the window system. A window whose
-// size is empty is kept off the screen, since X11 cannot map it.
+class FormGroup;
+
+// A window of the group. Its bounds are the program's own model in screen coordinates: window
+// managers may report stale positions, so they are never read back from the window system. On
+// the screen it is a child of its group's one native window, at its offset in it. A window
+// whose size is empty is kept off the screen.
 class Form : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // A form whose owner is a form joins the owner's group; any other founds a group of its own
+    // and owns it. The owner is not the Qt parent: every form of a group is a child of the
+    // group's native window.
+    explicit Form(QWidget *owner = nullptr);
+    ~Form() override;
+
+    [[nodiscard]] QWidget *Owner() const { return OwnerWidget; }
+    // The one native window this form shows in.
+    [[nodiscard]] FormGroup &Group() const { return *GroupWindow; }
 
     [[nodiscard]] int Left() const { return Bounds.x(); }
     [[nodiscard]] int Top() const { return Bounds.y(); }
@@ -38,6 +50,10 @@ public:
     [[nodiscard]] bool NativeShown() const { return ShownNatively; }
     void ShowNative();
     void HideNative();
+    // Whether the form is on the screen when its group is: shown natively, with area and content.
+    [[nodiscard]] bool MapsNatively() const;
+    // The pixels of the form, in its own coordinates, that take input and show.
+    [[nodiscard]] virtual QRegion InputRegion() const;
 
 protected:
     // Raised when Show first sets the visibility property.
@@ -56,6 +72,13 @@ protected:
     void SyncNative();
 
 private:
+    friend class FormGroup;
+    // Moves the model by delta and nothing else: the native window has already moved.
+    void FollowNativeMove(QPoint delta) { Bounds.translate(delta); }
+
+    QWidget *OwnerWidget = nullptr;
+    FormGroup *GroupWindow = nullptr;
+    FormGroup *OwnedGroup = nullptr;
     QRect Bounds;
     bool VisibleProperty = false;
     bool ShownNatively = false;

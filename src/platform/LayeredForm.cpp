@@ -47,7 +47,7 @@ QRegion OpaqueRegion(const QImage &source)
     return region;
 }
 
-LayeredForm::LayeredForm(QWidget *parent, Qt::WindowFlags flags) : Form(parent, flags)
+LayeredForm::LayeredForm(QWidget *owner) : Form(owner)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -58,7 +58,8 @@ void LayeredForm::PushLayered(const QImage &picture, int constantAlpha)
     Picture = picture;
     ConstantAlpha = constantAlpha & 0xFF;
     Shape = OpaqueRegion(Picture);
-    // Without a compositing manager alpha cannot show, but the shape is still cut out.
+    // The group window's shape is cut from this: without a compositing manager alpha cannot
+    // show, but the outline still is.
     if (!Shape.isEmpty())
         setMask(Shape);
     ApplyBounds(QRect(Left(), Top(), Picture.width(), Picture.height()));

@@ -17,7 +17,7 @@ class LayeredForm : public Form {
     Q_OBJECT
 
 public:
-    explicit LayeredForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    explicit LayeredForm(QWidget *owner = nullptr);
 
     // Shows picture as the window's contents at constantAlpha (255 = as drawn) and sizes the
     // window to it where it stands. Clicks over fully transparent pixels reach what lies below.
@@ -25,6 +25,7 @@ public:
 
     [[nodiscard]] const QImage &LayeredPicture() const { return Picture; }
     [[nodiscard]] int LayeredAlpha() const { return ConstantAlpha; }
+    [[nodiscard]] QRegion InputRegion() const override { return Shape; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,9 @@
 #include "platform/WindowBatch.h"
 
 #include "platform/Form.h"
+#include "platform/FormGroup.h"
+
+#include <algorithm>
 
 namespace orrelin {
 
@@ -12,6 +15,15 @@ void WindowBatch::Add(Form &window, const QRect &rect, PlacementFlags flags)
 
 void WindowBatch::Apply()
 {
+    // Each group window is placed once, after all of its forms: one native move and resize.
+    std::vector<FormGroup *> groups;
+    for (const Entry &e : Entries) {
+        FormGroup *group = &e.Window->Group();
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            groups.push_back(group);
+            group->Defer();
+        }
+    }
     for (const Entry &e : Entries) {
         Form &w = *e.Window;
         const int left = e.Flags.testFlag(Placement::NoMove) ? w.Left() : e.Rect.x();
@@ -25,6 +37,8 @@ void WindowBatch::Apply()
             w.HideNative();
     }
     Entries.clear();
+    for (FormGroup *group : groups)
+        group->Resume();
 }
 
 } // namespace orrelin

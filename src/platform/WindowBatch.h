@@ -22,8 +22,9 @@ enum class Placement : unsigned {
 Q_DECLARE_FLAGS(PlacementFlags, Placement)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PlacementFlags)
 
-// A batch of window placements, applied back to back in the order they were added. Qt has no
-// atomic multi-window move; the window system receives the whole batch in one flush.
+// A batch of window placements, applied back to back in the order they were added. The forms'
+// model changes entry by entry; then each group window makes one native move and resize over
+// the union of its shown forms and places them at their offsets, in the same event-loop turn.
 class WindowBatch {
 public:
     explicit WindowBatch(int expectedCount) { Entries.reserve(size_t(std::max(expectedCount, 0))); }

@@ -25,15 +25,18 @@ TEST(MinimizeTest, TheGroupGoesAndComesBackTogether)
     const std::initializer_list<Form *> frames{middle->frmTop, middle->frmLeft, middle->frmRight,
                                                middle->frmBottom};
 
-    middle->MinimizeGroup();
-    EXPECT_TRUE(middle->windowState() & Qt::WindowMinimized);
+    // One window holds the whole group: minimising it takes every frame along.
     for (Form *frame : frames)
-        EXPECT_FALSE(frame->NativeShown());
+        EXPECT_EQ(frame->window(), middle->window());
+    middle->MinimizeGroup();
+    EXPECT_TRUE(middle->Group().windowState() & Qt::WindowMinimized);
 
-    middle->showNormal();
+    middle->Group().showNormal();
+    EXPECT_FALSE(middle->Group().isMinimized());
     for (Form *frame : frames)
         EXPECT_TRUE(frame->NativeShown());
-    EXPECT_EQ(middle->frmTop->geometry(), QRect(95, 80, 210, 20)) << "back where it was";
+    EXPECT_EQ(middle->frmTop->BoundsRect(), QRect(95, 80, 210, 20)) << "back where it was";
+    EXPECT_EQ(test::GroupFramingFault(*middle), QString());
 }
 
 } // namespace
@@ -55,9 +58,9 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
         const char *Name;
         std::function<void(TfrmMiddle &)> Restore;
     } restores[] = {
-        {"shown normal again", [](TfrmMiddle &m) { m.showNormal(); }},
+        {"shown normal again", [](TfrmMiddle &m) { m.Group().showNormal(); }},
         {"restored by the window manager",
-         [](TfrmMiddle &m) { m.setWindowState(m.windowState() & ~Qt::WindowMinimized); }},
+         [](TfrmMiddle &m) { m.Group().setWindowState(m.Group().windowState() & ~Qt::WindowMinimized); }},
     };
     for (const auto &r : restores) {
         SCOPED_TRACE(r.Name);
@@ -76,7 +79,7 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
 
         middle->FileDrop1->Files() = QStringList{good};
         middle->FileDrop1Drop();
-        EXPECT_FALSE(middle->isMinimized());
+        EXPECT_FALSE(middle->Group().isMinimized());
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
         for (Form *frame : std::initializer_list<Form *>{middle->frmTop, middle->frmLeft, middle->frmRight,
                                                          middle->frmBottom})
@@ -101,7 +104,7 @@ TEST(MinimizeTest, RestoringARolledUpGroupShowsTheTitleBarAlone)
     middle->Show();
     middle->MinimizeGroup();
     middle->SetRolledUp(true);
-    middle->setWindowState(middle->windowState() & ~Qt::WindowMinimized);
+    middle->Group().setWindowState(middle->Group().windowState() & ~Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_TRUE(middle->frmTop->NativeShown());
     for (Form *window :

@@ -74,8 +74,8 @@ public:
     // Runs one random operation; returns its name. A minimised group can only be restored.
     const char *Step()
     {
-        if (Middle->isMinimized()) {
-            Middle->setWindowState(Middle->windowState() & ~Qt::WindowMinimized);
+        if (Middle->Group().isMinimized()) {
+            Middle->Group().setWindowState(Middle->Group().windowState() & ~Qt::WindowMinimized);
             QCoreApplication::processEvents();
             return "restore from the taskbar";
         }
@@ -290,9 +290,9 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
                  Middle->MinimizeGroup();
              // Restored from the taskbar, as the window manager does, or by the program.
              if (Chance(50))
-                 Middle->setWindowState(Middle->windowState() & ~Qt::WindowMinimized);
+                 Middle->Group().setWindowState(Middle->Group().windowState() & ~Qt::WindowMinimized);
              else
-                 Middle->showNormal();
+                 Middle->Group().showNormal();
              QCoreApplication::processEvents();
          }},
         {"resize a border", [this] { ResizeBorder(); }},

@@ -6,7 +6,7 @@
 
 namespace orrelin::test {
 
-XServer::XServer(int width, int height) : Xvfb(std::make_unique<QProcess>())
+XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std::make_unique<QProcess>())
 {
     // -displayfd lets the server pick a free display and tell us which.
     Xvfb->start(QStringLiteral("Xvfb"),
@@ -28,15 +28,69 @@ XServer::XServer(int width, int height) : Xvfb(std::make_unique<QProcess>())
         return;
     Display = QStringLiteral(":%1").arg(number);
 
-    Compositor = std::make_unique<QProcess>();
-    Compositor->setProcessEnvironment(ClientEnvironment());
-    Compositor->start(QStringLiteral("xcompmgr"), {});
-    Compositor->waitForStarted(5000);
+    // xfwm4, metacity and KWin composite themselves; openbox and a bare server get xcompmgr.
+    const bool ownCompositor =
+        windowManager == u"xfwm4" || windowManager == u"metacity" || windowManager == u"kwin";
+    if (!ownCompositor) {
+        Compositor = std::make_unique<QProcess>();
+        Compositor->setProcessEnvironment(ClientEnvironment());
+        Compositor->start(QStringLiteral("xcompmgr"), {});
+        Compositor->waitForStarted(5000);
+    }
+    if (windowManager.isEmpty() || windowManager == u"none")
+        return;
+
+    QStringList command;
+    if (windowManager == u"openbox")
+        command = {QStringLiteral("openbox"), QStringLiteral("--sm-disable")};
+    else if (windowManager == u"xfwm4")
+        command = {QStringLiteral("xfwm4"), QStringLiteral("--compositor=on"),
+                   QStringLiteral("--sm-client-disable")};
+    else if (windowManager == u"metacity")
+        command = {QStringLiteral("metacity"), QStringLiteral("--sm-disable")};
+    else if (windowManager == u"kwin")
+        command = {QStringLiteral("kwin_x11")};
+    else
+        return;
+    // Each on a session bus of its own: they read their settings from it, and KWin needs one.
+    Manager = std::make_unique<QProcess>();
+    QProcessEnvironment env = ClientEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // XRender: Xvfb has no GL
+    Manager->setProcessEnvironment(env);
+    Manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Manager->start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--")} + command);
+    if (!Manager->waitForStarted(5000))
+        return;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < 20000 && Manager->state() == QProcess::Running) {
+        if (Run(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains(QStringLiteral("window id #"))) {
+            ManagerReady = true;
+            break;
+        }
+        QTest::qWait(200);
+    }
+    // A moment more: a manager announces itself before it manages the windows already there.
+    QTest::qWait(1000);
+}
+
+QString XServer::Run(const QString &program, const QStringList &arguments) const
+{
+    QProcess process;
+    process.setProcessEnvironment(ClientEnvironment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 XServer::~XServer()
 {
-    for (QProcess *p : {Compositor.get(), Xvfb.get()}) {
+    for (QProcess *p : {Manager.get(), Compositor.get(), Xvfb.get()}) {
         if (p && p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(3000))

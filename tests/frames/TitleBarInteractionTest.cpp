@@ -85,24 +85,32 @@ TEST_F(TitleBarInteractionTest, HoverLightsTheButtonAndStaysWhenTheMouseLeaves)
     EXPECT_EQ(Top().LayeredPicture().pixelColor(33, 8), QColor(200, 0, 0));
 }
 
-TEST_F(TitleBarInteractionTest, DraggingMovesTheWholeGroupFromTheFirstMove)
+// The group keeps the pointer's offset from the press for the whole drag: the movement before
+// the first motion event counts, and so does the movement after the last tick.
+TEST_F(TitleBarInteractionTest, DraggingKeepsThePointersOffsetFromThePressToTheRelease)
 {
     QCursor::setPos(300, 110);
     Top().FormMouseDown(150, 10);
     EXPECT_TRUE(Top().BarPressed);
-    QCursor::setPos(310, 115); // before the first move: does not count
+    QCursor::setPos(310, 115);
     Top().FormMouseMove(160, 15);
-    ASSERT_TRUE(Top().Timer1.isActive());
+    ASSERT_TRUE(Top().Timer1.isActive()) << "no window manager offscreen: the program drags";
+    EXPECT_EQ(Middle->BoundsRect(), QRect(110, 105, 300, 200)) << "the first movement counts";
     QCursor::setPos(330, 135);
     Top().Timer1Timer();
-    EXPECT_EQ(Middle->BoundsRect(), QRect(120, 120, 300, 200));
-    EXPECT_EQ(Top().BoundsRect(), QRect(115, 100, 310, 20));
-    EXPECT_EQ(Middle->frmLeft->BoundsRect(), QRect(115, 120, 5, 207));
-    EXPECT_EQ(Middle->frmRight->BoundsRect(), QRect(420, 120, 5, 207));
-    EXPECT_EQ(Middle->frmBottom->BoundsRect(), QRect(120, 320, 300, 7));
+    EXPECT_EQ(Middle->BoundsRect(), QRect(130, 125, 300, 200));
+    EXPECT_EQ(Top().BoundsRect(), QRect(125, 105, 310, 20));
+    EXPECT_EQ(Middle->frmLeft->BoundsRect(), QRect(125, 125, 5, 207));
+    EXPECT_EQ(Middle->frmRight->BoundsRect(), QRect(430, 125, 5, 207));
+    EXPECT_EQ(Middle->frmBottom->BoundsRect(), QRect(130, 325, 300, 7));
+    QCursor::setPos(337, 141); // released before the next tick
     Top().FormMouseUp(Qt::LeftButton, 160, 15);
     EXPECT_FALSE(Top().Timer1.isActive());
     EXPECT_FALSE(Top().BarPressed);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(137, 131, 300, 200)) << "the group ends under the release";
+    // The skin has no border images: the title bar and the middle window make the window.
+    EXPECT_EQ(Middle->Group().geometry(), QRect(132, 111, 310, 220)) << "one native window over the group";
+    EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
 }
 
 TEST_F(TitleBarInteractionTest, APressOnAButtonOrAReleaseWithoutMoveDoesNotDrag)
@@ -150,12 +158,11 @@ TEST_F(TitleBarInteractionTest, RollTwiceAndDragWhileRolledUp)
 TEST_F(TitleBarInteractionTest, MinimiseButtonAndDoubleClickMinimiseTheGroup)
 {
     Top().FormMouseUp(Qt::LeftButton, 33, 8);
-    EXPECT_TRUE(Middle->windowState() & Qt::WindowMinimized);
-    EXPECT_FALSE(Top().NativeShown());
-    Middle->showNormal();
-    EXPECT_TRUE(Top().NativeShown());
+    EXPECT_TRUE(Middle->Group().windowState() & Qt::WindowMinimized);
+    Middle->Group().showNormal();
+    EXPECT_TRUE(Top().isVisible());
     Top().FormDblClick();
-    EXPECT_TRUE(Middle->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(Middle->Group().windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(TitleBarInteractionTest, ChoosingASkinReloadsAndRedrawsTheGroup)

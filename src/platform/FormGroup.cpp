@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "platform/FormGroup.h"
+
+#include "platform/Form.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
+
+namespace orrelin {
+
+namespace {
+
+// The bounding rectangle of a and b, made wide and kept within int: sides from skins and drags
+// can be huge.
+QRect Union(const QRect &a, const QRect &b)
+{
+    if (a.isEmpty())
+        return b;
+    const qint64 left = std::min(a.x(), b.x()), top = std::min(a.y(), b.y());
+    const qint64 right = std::max(qint64(a.x()) + a.width(), qint64(b.x()) + b.width());
+    const qint64 bottom = std::max(qint64(a.y()) + a.height(), qint64(b.y()) + b.height());
+    return SafeRect(left, top, right - left, bottom - top);
+}
+
+// The part of rect a window system can hold: Qt gives no widget more than QWIDGETSIZE_MAX.
+QRect Holdable(const QRect &rect)
+{
+    return QRect(rect.topLeft(), rect.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+}
+
+constexpr size_t RequestsKept = 16;
+
+} // namespace
+
+FormGroup::FormGroup() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMinimumSize(0, 0);
+}
+
+FormGroup::~FormGroup()
+{
+    // The members go first, while the list they leave still exists.
+    Closing = true;
+    while (!Members.empty())
+        delete Members.back();
+}
+
+void FormGroup::Join(Form &form)
+{
+    if (Members.empty()) {
+        form.installEventFilter(this);
+        setWindowTitle(form.windowTitle());
+        setFocusProxy(&form);
+    }
+    Members.push_back(&form);
+}
+
+void FormGroup::Leave(Form &form)
+{
+    const auto it = std::find(Members.begin(), Members.end(), &form);
+    if (it == Members.end())
+        return;
+    if (it == Members.begin()) {
+        form.removeEventFilter(this);
+        setFocusProxy(nullptr);
+        // Without its founder the group has nothing to show; it goes with the founder.
+        Closing = true;
+        hide();
+    }
+    Members.erase(it);
+    if (!Closing)
+        Sync();
+}
+
+void FormGroup::Resume()
+{
+    if (Deferrals > 0 && --Deferrals == 0)
+        Sync();
+}
+
+void FormGroup::Sync()
+{
+    if (Deferrals > 0 || Closing)
+        return;
+    QRect covered;
+    for (const Form *form : Members) {
+        if (form->MapsNatively())
+            covered = Union(covered, form->BoundsRect());
+    }
+    // Nothing shows before the founder does: the frames are placed while the program starts.
+    const bool founderShown =
+        !Members.empty() && (Members.front()->Visible() || Members.front()->NativeShown());
+    if (covered.isEmpty() || !founderShown) {
+        Covered = QRect();
+        for (Form *form : Members) {
+            if (form->isVisibleTo(this))
+                form->setVisible(false);
+        }
+        if (isVisible())
+            hide();
+        return;
+    }
+
+    QRegion shape;
+    for (Form *form : Members) {
+        if (!form->MapsNatively()) {
+            if (form->isVisibleTo(this))
+                form->setVisible(false);
+            continue;
+        }
+        const QRect bounds = form->BoundsRect();
+        const QRect at = Holdable(SafeRect(qint64(bounds.x()) - covered.x(), qint64(bounds.y()) - covered.y(),
+                                           bounds.width(), bounds.height()));
+        form->setGeometry(at);
+        if (!form->isVisibleTo(this))
+            form->setVisible(true);
+        shape += form->InputRegion().translated(at.topLeft());
+    }
+
+    const QRect native = Holdable(covered);
+    if (native != geometry() || !Covered.isValid()) {
+        Requested.push_back(native.topLeft());
+        if (Requested.size() > RequestsKept)
+            Requested.erase(Requested.begin());
+        setGeometry(native);
+    }
+    Covered = covered;
+    if (shape != ShapeRegion || !ShapeSet) {
+        ShapeRegion = shape;
+        // Qt's offscreen platform has no window shapes and says so at every change.
+        if (QGuiApplication::platformName() != u"offscreen")
+            setMask(shape);
+        ShapeSet = true;
+    }
+    if (!isVisible()) {
+        // A window minimised before it went off the screen would come back iconic.
+        if (windowState() & Qt::WindowMinimized)
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    }
+}
+
+bool FormGroup::StartSystemMove()
+{
+    QWindow *native = windowHandle();
+    MovingBySystem = native && isVisible() && native->startSystemMove();
+    return MovingBySystem;
+}
+
+void FormGroup::Moved(QPoint at)
+{
+    const auto it = std::find(Requested.begin(), Requested.end(), at);
+    if (it != Requested.end()) {
+        // News of a request of ours: the newest confirms it; an older one is late and stale.
+        if (it + 1 == Requested.end())
+            Requested.assign(1, at);
+        return;
+    }
+    if (Covered.isEmpty() || !isVisible())
+        return;
+    const QPoint delta = at - Covered.topLeft();
+    if (delta.isNull())
+        return;
+    for (Form *form : Members)
+        form->FollowNativeMove(delta);
+    Covered.translate(delta);
+    Requested.assign(1, at);
+}
+
+bool FormGroup::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+        Moved(geometry().topLeft());
+        break;
+    case QEvent::Show:
+    case QEvent::WindowStateChange:
+        // Restored or shown from outside (a taskbar, showNormal): the window shows what the
+        // forms show, and not at all when none does.
+        QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Enter:
+    case QEvent::WindowActivate:
+        MovingBySystem = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool FormGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!Members.empty() && watched == Members.front()) {
+        if (event->type() == QEvent::WindowTitleChange)
+            setWindowTitle(Members.front()->windowTitle());
+        else if (event->type() == QEvent::WindowIconChange)
+            setWindowIcon(Members.front()->windowIcon());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orrelin

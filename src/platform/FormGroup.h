@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <vector>
+
+namespace orrelin {
+
+class Form;
+
+// The one native window of a group of forms: frameless, translucent, one taskbar entry. It
+// covers the bounding rectangle of the forms that show and holds each as a child at its
+// offset, so a window manager sees one window to move, minimise, stack and send to another
+// workspace. Its shape is the union of the forms' input regions: clicks over transparent pixels
+// reach the window below, and without a compositing manager the skin's outline is still cut out.
+class FormGroup : public QWidget {
+    Q_OBJECT
+
+public:
+    FormGroup();
+    ~FormGroup() override;
+
+    // The forms of the group, the founder first; the founder's title and icon are the window's.
+    [[nodiscard]] const std::vector<Form *> &Forms() const { return Members; }
+    void Join(Form &form);
+    void Leave(Form &form);
+
+    // Puts the native window over the union of the shown forms and each form at its offset,
+    // then sets the shape; hides the window when no form shows. Deferred while a batch runs.
+    void Sync();
+    // Between Defer and Resume no placement reaches the window system; Resume syncs once.
+    void Defer() { ++Deferrals; }
+    void Resume();
+
+    // Screen rectangle the native window was last asked to cover; empty while nothing shows.
+    [[nodiscard]] QRect NativeRect() const { return Covered; }
+    // The window's shape in its own pixels, as last set.
+    [[nodiscard]] const QRegion &Shape() const { return ShapeRegion; }
+
+    // Asks the window manager to move the window with the pointer, as by its own title bar.
+    // False where there is none, or it refused: the caller then moves the group itself.
+    bool StartSystemMove();
+    [[nodiscard]] bool SystemMoving() const { return MovingBySystem; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window stands elsewhere than asked, as when the window manager moved it: every form
+    // travels by the same distance, so the model follows the window.
+    void Moved(QPoint at);
+
+    std::vector<Form *> Members;
+    int Deferrals = 0;
+    QRect Covered;
+    QRegion ShapeRegion;
+    bool ShapeSet = false;
+    // Origins asked of the window system whose news may still be on the way, the newest last:
+    // a late report of an earlier request is not a move by the window manager.
+    std::vector<QPoint> Requested;
+    bool MovingBySystem = false;
+    bool Closing = false; // the founder or the window is going: nothing shows any more
+};
+
+} // namespace orrelin
