@@ -76,8 +76,9 @@ protected:
         ASSERT_TRUE(InstallProgram(Folder.path()));
         Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager);
         ASSERT_TRUE(Server->IsRunning()) << "Xvfb could not be started";
-        if (HasManager())
+        if (HasManager()) {
             ASSERT_TRUE(Server->WindowManagerReady()) << Manager.toStdString() << " did not start";
+        }
 
         const QString skin = Folder.filePath(QStringLiteral("Skins/Default/"));
         const IniFile values(skin + QStringLiteral("values.ini"));
@@ -387,8 +388,9 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     const QRect atEdge = Geometry(window);
     EXPECT_EQ(atEdge.size(), group.size()) << "the window keeps its size at the edge";
     EXPECT_TRUE(WaitForFrames(atEdge)) << "frames at the bottom edge";
-    if (!HasManager())
+    if (!HasManager()) {
         EXPECT_EQ(atEdge, group.translated(0, down)) << "with no window manager, exactly where dragged";
+    }
 
     // Ending in order stores the middle window's place wherever the window ended.
     ::kill(pid_t(Program.processId()), SIGTERM);
