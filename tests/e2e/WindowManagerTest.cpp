@@ -64,6 +64,8 @@ class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (qEnvironmentVariableIsEmpty("ORRELIN_E2E_WM"))
+            GTEST_SKIP() << "run by the window-manager matrix, which sets ORRELIN_E2E_WM";
         const QString binaries[][2] = {{QStringLiteral("openbox"), QStringLiteral("openbox")},
                                        {QStringLiteral("xfwm4"), QStringLiteral("xfwm4")},
                                        {QStringLiteral("metacity"), QStringLiteral("metacity")},
