@@ -118,8 +118,9 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    TraceStartup("window group placed and shown (the title bar rendered on the way)");
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
-    TraceStartup("window group placed, frames rendered");
+    TraceStartup("frames rendered");
 }
 
 void TfrmMiddle::FormShow()
