@@ -27,7 +27,7 @@ bench_start_screen() {
     export DISPLAY=":$(head -n1 "$work/display")"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
-    xcompmgr &
+    xcompmgr 2>/dev/null &
     bench_pids+=($!)
     sleep 0.5
     # The peers keep settings and caches in the home folder: a private one, the same for every run,
