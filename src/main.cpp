@@ -1,11 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
+#include "desktop/XdgEnvironment.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "desktop/XdgEnvironment.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto text =
+            orrelin::InformationRequested(arguments, QFileInfo(QString::fromLocal8Bit(argv[0])).fileName())) {
+        std::fputs(text->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     orrelin::PreferX11UnderWayland(argc, argv);
     orrelin::Application app(argc, argv);
 
