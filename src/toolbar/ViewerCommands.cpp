@@ -188,7 +188,7 @@ QString ActionForKey(QKeyCombination key)
 
 QString CommandToolTip(const QString &action)
 {
-    const QString title = CommandTitle(action);
+    QString title = CommandTitle(action);
     if (title.isEmpty())
         return {};
     const QString lowered = AsciiLower(action);
