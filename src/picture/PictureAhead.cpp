@@ -103,7 +103,8 @@ void PictureAhead::Run()
         const qint64 room = ByteLimit - HeldBytes();
         Busy = next;
         locker.unlock();
-        const QSize size = QImageReader(next).size();
+        const PictureFacts facts = ReadPictureFacts(next);
+        const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
         const bool fits = size.isValid() && qint64(size.width()) * size.height() * 4 <= room;
         std::optional<FileStamp> stamp = FileStamp::Of(next);
         if (stamp && !stamp->Settled(Settle))

@@ -3,9 +3,6 @@
 
 #include "picture/Picture.h"
 
-#include <QFileInfo>
-#include <QImageReader>
-
 namespace orrelin {
 
 QSize ReducedDecodeSize(QSize full, QSize fit)
@@ -19,32 +16,6 @@ QSize ReducedDecodeSize(QSize full, QSize fit)
     }
     return size;
 }
-
-namespace {
-
-// The reduced copy, or the null picture when the reader cannot make one cheaply.
-QImage DecodeReduced(const QString &path, const std::function<QSize(QSize)> &shownSize, QSize &fullSize)
-{
-    if (!QFileInfo(path).isFile())
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    fullSize = reader.size();
-    // Only JPEG's reader scales inside its decoder; others would decode in full and shrink.
-    if (reader.format() != "jpeg" || !fullSize.isValid())
-        return {};
-    const QSize reduced = ReducedDecodeSize(fullSize, shownSize(fullSize));
-    if (reduced == fullSize)
-        return {};
-    reader.setScaledSize(reduced);
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return {};
-    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return picture;
-}
-
-} // namespace
 
 PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize,
                          std::function<void()> fullReady)
@@ -75,22 +46,32 @@ void PictureLoad::Continue()
 void PictureLoad::Run(const QString &path, const std::function<QSize(QSize)> &shownSize,
                       const std::function<void()> &fullReady)
 {
-    QSize fullSize;
-    QImage copy = DecodeReduced(path, shownSize, fullSize);
-    if (!copy.isNull()) {
+    // The header gives the upright size before anything is decoded, so the reduced copy is
+    // asked for at the size the picture is shown at upright.
+    const PictureFacts facts = ReadPictureFacts(path);
+    DecodedPicture first;
+    if (facts.Failure != PictureFailure::None)
+        first.Failure = facts.Failure;
+    else if (facts.UprightSize.isValid())
+        first = DecodePicture(path, shownSize(facts.UprightSize));
+    else
+        first = DecodePicture(path);
+    if (first.Reduced) {
         std::unique_lock locker(Lock);
-        FirstDecode = Preview{std::move(copy), fullSize, true};
+        FirstDecode = Preview{std::move(first.Picture), first.FullSize, true, PictureFailure::None};
         Changed.notify_all();
         Changed.wait(locker, [&] { return Go || Stopping; });
         if (Stopping)
             return;
+        first = DecodePicture(path);
     }
-    QImage full = LoadPicture(path);
+    const PictureFailure failure = first.Failure;
+    QImage full = std::move(first.Picture);
     bool reduced = false;
     {
         std::lock_guard locker(Lock);
         if (!FirstDecode)
-            FirstDecode = Preview{full, full.size(), false};
+            FirstDecode = Preview{full, full.size(), false, failure};
         reduced = FirstDecode->Reduced;
         FullDecode = std::move(full);
         Changed.notify_all();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/Picture.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,8 +16,8 @@
 namespace orrelin {
 
 // A picture decoded on a thread of its own while the program does other work. Where the reader
-// can scale while decoding (JPEG) and the picture is at least twice the size it is shown at
-// both ways, a reduced copy no smaller than that comes first, and the full picture once asked
+// can scale while decoding (JPEG) and the upright picture is at least twice the size it is shown
+// at both ways, a reduced copy no smaller than that comes first, and the full picture once asked
 // for (so that its decode does not slow down the first paint); otherwise the full picture is the
 // only decode and serves as both.
 class PictureLoad {
@@ -33,6 +35,7 @@ public:
         QImage Picture; // as LoadPicture gives it, perhaps reduced
         QSize FullSize; // the picture's own size; 0 x 0 when it cannot be read
         bool Reduced = false;
+        PictureFailure Failure = PictureFailure::None; // why Picture is empty, when it is
     };
     // Waits for the first decode.
     [[nodiscard]] Preview First();
