@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "picture/Animation.h"
 #include "picture/Picture.h"
 #include "picture/PictureAhead.h"
 #include "picture/PictureLoad.h"
@@ -112,6 +113,7 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
+    PlayAnimation();
 }
 
 void TfrmMiddle::FormShow()
@@ -380,6 +382,8 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
         Image2->update();
         return;
     }
+    // The crop keeps the frame shown.
+    StopAnimation();
     PanelView view = Image2View();
     view.Selection.reset();
     QImage cropped = CropPanel(view, selection, Image2Levels);
@@ -397,6 +401,7 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
+    StopAnimation();
     ImagePath = FileDrop1->Files().front();
     // Freed before the next one is decoded, so two large pictures never share the memory.
     FirstLoad.reset();
@@ -409,6 +414,7 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
     Image2->update();
+    PlayAnimation();
 }
 
 void TfrmMiddle::OpenFromDialog()

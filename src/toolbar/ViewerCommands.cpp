@@ -14,17 +14,20 @@ namespace {
 struct Command {
     bool NeedsPicture = false;
     std::function<void(TfrmMiddle &)> Run;
+    bool StopsAnimation = false; // it acts on the frame shown, which then stays
 };
 
 // Turns or mirrors the shown picture in place; a quarter turn also swaps the window's sides.
 Command Turn(RotateFlip how)
 {
-    return {true, [how](TfrmMiddle &m) {
+    return {true,
+            [how](TfrmMiddle &m) {
                 RotateFlipPicture(*m.CurrentImage, how);
                 if (how == RotateFlip::Rotate90 || how == RotateFlip::Rotate270)
                     m.PlaceWindowGroup(m.Left(), m.Top(), m.Height(), m.Width());
                 m.Image2->update();
-            }};
+            },
+            true};
 }
 
 Command SetMode(bool moveMode)
@@ -37,10 +40,12 @@ Command SetMode(bool moveMode)
 
 Command SetZoom(int (*next)(int))
 {
-    return {false, [next](TfrmMiddle &m) {
+    return {false,
+            [next](TfrmMiddle &m) {
                 m.Zoom = next(m.Zoom);
                 m.Image2->update();
-            }};
+            },
+            true};
 }
 
 const std::map<QString, Command> &Commands()
@@ -78,6 +83,8 @@ void TSkinButton::ExecuteAction() const
     Middle->JoinFullPicture();
     if (command->second.NeedsPicture && !Middle->CurrentImage)
         return;
+    if (command->second.StopsAnimation)
+        Middle->StopAnimation();
     command->second.Run(*Middle);
 }
 
