@@ -14,6 +14,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
+#include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
@@ -70,6 +71,7 @@ void TfrmMiddle::FormCreate()
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
         SkinDir = settings.SkinDir;
         ButtonSetDir = settings.ButtonSetDir;
+        TraceStartup("settings read");
 
         frmTop = new TfrmTop(this);
         frmRight = new TfrmRight(this);
@@ -77,6 +79,7 @@ void TfrmMiddle::FormCreate()
         frmLeft = new TfrmLeft(this);
         for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmTop, frmRight, frmBottom, frmLeft})
             frame->Middle = this;
+        TraceStartup("frame windows created");
 
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
@@ -89,8 +92,11 @@ void TfrmMiddle::FormCreate()
                     QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection);
                 });
         }
+        TraceStartup("picture decode started");
         LoadSkin();
+        TraceStartup("skin read");
         LoadButtonSet();
+        TraceStartup("button set read");
 
         if (!Start.Arguments.isEmpty())
             ShowCommandLinePicture(Start.Arguments.front());
@@ -105,6 +111,7 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     // Kept absolute: stepping through the folder and the file's menu need the folder.
     ImagePath = QFileInfo(argument).absoluteFilePath();
     const PictureLoad::Preview first = FirstLoad->First();
+    TraceStartup("first decode joined");
     CurrentImage = first.Picture;
     if (!first.Reduced)
         FirstLoad.reset();
@@ -112,7 +119,9 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
+    TraceStartup("window group placed and shown (the title bar rendered on the way)");
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
+    TraceStartup("frames rendered");
     PlayAnimation();
 }
 
@@ -269,8 +278,10 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         // nothing erased first, and reaches the screen in one piece.
         if (RollingUp || RollingDown)
             return true;
+        TraceStartup("first paint of the picture panel begins");
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
+        TraceStartup("first paint of the picture panel ends");
         // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
         // full decode of a picture shown reduced at first.
         if (FirstLoad)
