@@ -5,11 +5,22 @@
 #include "platform/Paths.h"
 #include "platform/StartupTrace.h"
 
+#include <QFileInfo>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     orrelin::TraceStartup("main");
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto text =
+            orrelin::InformationRequested(arguments, QFileInfo(QString::fromLocal8Bit(argv[0])).fileName())) {
+        std::fputs(text->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     orrelin::PreferX11UnderWayland(argc, argv);
     orrelin::Application app(argc, argv);
     orrelin::TraceStartup("application object (platform plugin, X connection)");

@@ -29,16 +29,20 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <utility>
 
 namespace orrelin {
 
 TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(std::move(options))
 {
     setWindowTitle(QString::fromUtf16(ApplicationTitle));
+    Image2MessageTimer.setSingleShot(true);
+    connect(&Image2MessageTimer, &QTimer::timeout, this, &TfrmMiddle::ClearPanelMessage);
     Toolbar = new QWidget(this);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     Image2 = new QWidget(this);
@@ -56,6 +60,7 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
     Ahead = std::make_unique<PictureAhead>();
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
+    InstallKeyFilter();
 }
 
 TfrmMiddle::~TfrmMiddle()
@@ -116,6 +121,7 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     if (!first.Reduced)
         FirstLoad.reset();
     NeighboursDue = true;
+    UpdateWindowTitle();
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
@@ -297,6 +303,11 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
     case QEvent::Resize:
         Image2Resize();
         return false;
+    case QEvent::Wheel: {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        Image2Wheel(wheel->angleDelta(), wheel->pixelDelta(), wheel->modifiers(), wheel->position());
+        return true;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -338,8 +349,9 @@ PanelView TfrmMiddle::Image2View() const
         view.Picture = &*CurrentImage;
         view.Source = SourceRect(CurrentImage->size(), PanX, PanY, Zoom);
     }
-    if (Dragging && !MoveMode)
+    if (Dragging && !MoveMode && !PanButtonDown)
         view.Selection = NormalisedSelection(SelectionRect);
+    view.Message = Image2Message;
     return view;
 }
 
@@ -348,9 +360,12 @@ void TfrmMiddle::Image2Resize()
     Image2->repaint();
 }
 
-void TfrmMiddle::Image2MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+void TfrmMiddle::Image2MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
+    ClearPanelMessage();
     Dragging = true;
+    // The middle button pans in either mode, so a selection need not wait for a change of mode.
+    PanButtonDown = button == Qt::MiddleButton;
     const QPoint cursor = CursorPos();
     PanMouseX = cursor.x();
     PanMouseY = cursor.y();
@@ -364,7 +379,7 @@ void TfrmMiddle::Image2MouseMove(Qt::KeyboardModifiers, int x, int y)
     JoinFullPicture();
     if (!CurrentImage)
         return;
-    if (MoveMode) {
+    if (MoveMode || PanButtonDown) {
         const QPoint cursor = CursorPos();
         const QPointF pan = PanAfterMove(QPointF(PanX, PanY), cursor - QPoint(PanMouseX, PanMouseY),
                                          CurrentImage->size(), Zoom);
@@ -384,7 +399,8 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     if (!Dragging)
         return;
     Dragging = false;
-    if (MoveMode)
+    const bool panned = std::exchange(PanButtonDown, false);
+    if (MoveMode || panned)
         return;
     JoinFullPicture();
     const QRectF selection = NormalisedSelection(SelectionRect);
@@ -421,6 +437,7 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     std::optional<QImage> ready = Ahead->Take(ImagePath);
     CurrentImage = ready ? std::move(*ready) : LoadPicture(ImagePath);
     NeighboursDue = true;
+    UpdateWindowTitle();
     const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
@@ -445,7 +462,7 @@ void TfrmMiddle::OpenFromDialog()
     FileDrop1Drop();
 }
 
-void TfrmMiddle::StepInFolder(int direction)
+void TfrmMiddle::StepInFolder(int direction, bool fromOutside)
 {
     const PathParts parts = SplitPicturePath(ImagePath);
     const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
@@ -457,7 +474,8 @@ void TfrmMiddle::StepInFolder(int direction)
     // With nothing to step to, the shown picture stays rather than giving way to an empty one.
     if (names.isEmpty())
         return;
-    FileListBox1.ItemIndex = SteppedIndex(IndexOfName(names, parts.Name), int(names.size()), direction);
+    const int from = fromOutside ? -1 : IndexOfName(names, parts.Name);
+    FileListBox1.ItemIndex = SteppedIndex(from, int(names.size()), direction);
     FileDrop1->Files().clear();
     FileDrop1->Files().append(FileListBox1.FileName());
     FileDrop1Drop();

@@ -6,13 +6,18 @@
 #include "skin/FrameMetrics.h"
 #include "view/FolderList.h"
 #include "view/PanelPainter.h"
+#include "view/ViewRules.h"
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QKeyCombination>
+#include <QPoint>
 #include <QRectF>
 #include <QStringList>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -132,8 +137,9 @@ public:
     void FileDrop1Drop(QObject *sender = nullptr);
     // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
-    // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round.
-    void StepInFolder(int direction);
+    // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round;
+    // fromOutside steps as if none were shown, onto the first (+1) or the last (-1).
+    void StepInFolder(int direction, bool fromOutside = false);
     // Puts the full picture in place of the reduced copy that start-up showed first, waiting
     // for its decode if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
@@ -172,9 +178,44 @@ public:
     // Switches to the button set in the folder of that name under Buttons.
     void DUMMYITEM1Click(const QString &folder);
 
-    // Runs the desktop's menu for the shown file at the cursor and carries out the chosen entry;
-    // the picture stays shown. False when no menu opened: no picture yet, or its file has gone.
-    bool Image2ContextPopup();
+    // Runs the desktop's menu for the shown file at the cursor (or at a given screen point) and
+    // carries out the chosen entry; the picture stays shown. False when no menu opened: no
+    // picture yet, or its file has gone.
+    bool Image2ContextPopup(std::optional<QPoint> at = std::nullopt);
+
+    // Commands that keys run besides the buttons' (frmMiddleInput.cpp).
+    // Ends the program; the settings are written as the middle window goes.
+    void CloseGroup();
+    // Esc: leaves full screen, otherwise closes.
+    void Escape();
+    // The shown file (or its path) onto the clipboard, as the file's menu puts it.
+    void CopyShownFile();
+    void CopyShownPath();
+    // Moves the shown file to the trash and shows its neighbour in the folder: the next, or the
+    // previous at the end; with none left the panel empties. A file that cannot be trashed stays
+    // shown, and the panel says why.
+    void TrashShownFile();
+    // As TrashShownFile, but removes the file for good once the user confirms.
+    void DeleteShownFile();
+    // The file's menu from the keyboard: at the pointer when it is over the picture, else in
+    // the middle of the picture.
+    void ShowFileMenu();
+
+    // A short message over the picture, until the next command or for a few seconds.
+    void ShowPanelMessage(const QString &text);
+    void ClearPanelMessage();
+    [[nodiscard]] const QString &PanelMessage() const { return Image2Message; }
+    int PanelMessageMs = 4000;
+
+    // The native window's title for taskbars and window lists: the shown file's name and the
+    // program's.
+    void UpdateWindowTitle();
+    // Whether a key pressed in widget reaches the group: widget lies in one of its windows.
+    [[nodiscard]] bool IsGroupWidget(const QWidget *widget) const;
+    // Runs the command of a key pressed on any window of the group; false when the key has none.
+    bool KeyDown(QKeyCombination key);
+    // The wheel over the picture: steps through the folder, or with Ctrl zooms about the pointer.
+    void Image2Wheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers, QPointF at);
 
 protected:
     void FormShow() override;
@@ -213,6 +254,16 @@ private:
     std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
     std::unique_ptr<Animation> Playing;
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
+    // Keys reach whichever window of the group has the focus; they all answer alike.
+    void InstallKeyFilter();
+    QString Image2Message;
+    QTimer Image2MessageTimer;
+    WheelSteps StepWheel;       // the wheel's steps through the folder
+    WheelSteps ZoomWheel;       // the wheel's zoom steps with Ctrl
+    bool PanButtonDown = false; // the drag on Image2 pans whatever the mode (the middle button)
+    // Removes the shown file with remove (an error text on failure, empty on success) and shows
+    // its neighbour; done names what happened for the panel.
+    void RemoveShownFile(const std::function<QString(const QString &)> &remove, const QString &done);
     static constexpr int NeighboursDelayMs = 250;
 };
 

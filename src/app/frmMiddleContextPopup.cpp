@@ -8,14 +8,14 @@
 
 namespace orrelin {
 
-bool TfrmMiddle::Image2ContextPopup()
+bool TfrmMiddle::Image2ContextPopup(std::optional<QPoint> at)
 {
     // Before the first picture, or once its file has gone, there is nothing to offer.
     if (ImagePath.isEmpty() || !QFileInfo::exists(ImagePath))
         return false;
     QMenu menu(this);
     BuildFileContextMenu(menu, ImagePath, FileMenuContext{XdgEnvironment::FromProcess(), std::nullopt, this});
-    menu.exec(CursorPos());
+    menu.exec(at.value_or(CursorPos()));
     return true;
 }
 

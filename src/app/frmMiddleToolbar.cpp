@@ -6,10 +6,13 @@
 #include "platform/Paths.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
+#include "toolbar/ViewerCommands.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <vector>
@@ -139,6 +142,16 @@ bool TfrmMiddle::ToolbarWindowProc(QEvent *event)
         QPainter painter(Toolbar);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, ToolbarCanvas);
+        return true;
+    }
+    case QEvent::ToolTip: {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const TSkinButton *hit = ToolbarButtonAt(help->pos().x(), help->pos().y());
+        const QString text = hit ? CommandToolTip(hit->Action) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, Toolbar, hit->Rect());
         return true;
     }
     case QEvent::MouseMove: {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/FileClipboard.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace orrelin {
@@ -15,6 +17,16 @@ std::unique_ptr<QMimeData> FileCopyData(const QString &path)
                   QByteArrayLiteral("copy\n") + url.toEncoded());
     data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArrayLiteral("0"));
     return data;
+}
+
+void CopyFileToClipboard(const QString &path)
+{
+    QGuiApplication::clipboard()->setMimeData(FileCopyData(path).release());
+}
+
+void CopyPathToClipboard(const QString &path)
+{
+    QGuiApplication::clipboard()->setText(path);
 }
 
 } // namespace orrelin

@@ -85,13 +85,11 @@ void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContex
 
     QAction *copy = menu.addAction(EntryIcon(QStringLiteral("edit-copy"), QStringLiteral("copy")),
                                    QStringLiteral("Copy"));
-    QObject::connect(copy, &QAction::triggered, copy,
-                     [path] { QGuiApplication::clipboard()->setMimeData(FileCopyData(path).release()); });
+    QObject::connect(copy, &QAction::triggered, copy, [path] { CopyFileToClipboard(path); });
     QAction *copyPath =
         menu.addAction(EntryIcon(QStringLiteral("edit-copy-path"), QStringLiteral("copy-path")),
                        QStringLiteral("Copy Path"));
-    QObject::connect(copyPath, &QAction::triggered, copyPath,
-                     [path] { QGuiApplication::clipboard()->setText(path); });
+    QObject::connect(copyPath, &QAction::triggered, copyPath, [path] { CopyPathToClipboard(path); });
     menu.addSeparator();
 
     QAction *trash = menu.addAction(EntryIcon(QStringLiteral("user-trash"), QStringLiteral("trash")),

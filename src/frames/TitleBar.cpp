@@ -9,9 +9,11 @@
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
+#include "toolbar/ViewerCommands.h"
 
-#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace orrelin {
 
@@ -86,7 +88,7 @@ void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
     TfrmMiddle &m = *Middle;
     switch (ButtonAt(x, y)) {
     case 1:
-        QCoreApplication::quit();
+        m.CloseGroup();
         break;
     case 2:
         m.MinimizeGroup();
@@ -172,6 +174,35 @@ void TfrmTop::DUMMY1Click(const QString &folder)
     m.RenderFrames(m.Width(), m.Height());
     m.Toolbar->update();
     m.ShowSkinInfo();
+}
+
+QString TfrmTop::ButtonToolTip(int n) const
+{
+    switch (n) {
+    case 1:
+        return CommandToolTip(QStringLiteral("close"));
+    case 2:
+        return QStringLiteral("Minimise");
+    case 3:
+        return QStringLiteral("Fit the window to the picture");
+    case 4:
+        return Middle && Middle->RolledUp ? QStringLiteral("Roll down") : QStringLiteral("Roll up");
+    default:
+        return {};
+    }
+}
+
+bool TfrmTop::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return FrameWindow::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int n = ButtonAt(help->pos().x(), help->pos().y());
+    if (n == 0)
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), ButtonToolTip(n), this);
+    return true;
 }
 
 void TfrmTop::mousePressEvent(QMouseEvent *event)

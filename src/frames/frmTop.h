@@ -69,9 +69,12 @@ public:
     void ShowSkinMenu();
     // Switches to the skin in the folder of that name under Skins and redraws the group in it.
     void DUMMY1Click(const QString &folder);
+    // What caption button n does, for its tooltip; empty for no button.
+    [[nodiscard]] QString ButtonToolTip(int n) const;
 
 protected:
     void FormCanResize(int newWidth, int newHeight) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -34,6 +34,38 @@ bool ArgumentsChoosePlatform(int argc, char **argv)
 
 } // namespace
 
+QString VersionText()
+{
+    return QStringLiteral("%1 %2").arg(QString::fromUtf16(ApplicationTitle), QStringLiteral(ORRELIN_VERSION));
+}
+
+std::optional<QString> InformationRequested(const QStringList &arguments, const QString &program)
+{
+    for (const QString &argument : arguments) {
+        if (argument == u"--")
+            break;
+        if (argument == u"--version" || argument == u"-v")
+            return VersionText() + u'\n';
+        if (argument == u"--help" || argument == u"-h")
+            return QStringLiteral(
+                       "Usage: %1 [PICTURE...]\n"
+                       "A picture viewer whose whole window is drawn from a skin.\n"
+                       "\n"
+                       "Opens the first PICTURE; the arrow keys, the wheel and the arrow buttons step\n"
+                       "through the pictures. Without a PICTURE the window opens empty: drop pictures\n"
+                       "on it, or press Ctrl+O. Give a picture named like an option with its folder "
+                       "(./-a.png).\n"
+                       "\n"
+                       "  -h, --help     show this text and exit\n"
+                       "  -v, --version  show the version and exit\n"
+                       "\n"
+                       "Keys: Right/Left/Space/BackSpace step, Home/End first/last, +/-/1 zoom,\n"
+                       "R/Shift+R turn, H/V mirror, Delete trash, Esc/Q close.\n")
+                .arg(program);
+    }
+    return std::nullopt;
+}
+
 void PreferX11UnderWayland(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || ArgumentsChoosePlatform(argc, argv))

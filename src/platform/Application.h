@@ -2,11 +2,24 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace orrelin {
 
 // The application's title: taskbar entry and caption of the program's message boxes.
 inline constexpr char16_t ApplicationTitle[] = u"Orrelin";
+
+// What --help and --version print, for arguments (without the program's name) that ask for
+// either before a "--"; nullopt when they ask for neither. They are answered before any window
+// or display is needed.
+[[nodiscard]] std::optional<QString> InformationRequested(const QStringList &arguments,
+                                                          const QString &program);
+
+// The program's version, as "Orrelin 0.1.0".
+[[nodiscard]] QString VersionText();
 
 // Before QApplication exists: a Wayland session gives clients neither exact window positions
 // nor the global cursor, which the window group needs, so run under XWayland unless the user

@@ -4,8 +4,11 @@
 #include "picture/Picture.h"
 #include "view/ViewRules.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace orrelin {
 
@@ -133,6 +136,29 @@ void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels)
         DrawStretched(painter, *view.Picture, view.Source, panel, levels);
     if (view.Selection)
         PaintSelectionOverlay(painter, panel, *view.Selection);
+    if (!view.Message.isEmpty())
+        PaintPanelMessage(painter, panel, view.Message);
+}
+
+void PaintPanelMessage(QPainter &painter, const QRectF &panel, const QString &message)
+{
+    painter.save();
+    const QFontMetricsF metrics(painter.font());
+    const double margin = 8;
+    const QString text =
+        metrics.elidedText(message, Qt::ElideMiddle, std::max(panel.width() - 4 * margin, 0.0));
+    const QSizeF textSize(metrics.horizontalAdvance(text), metrics.height());
+    QRectF box(0, 0, textSize.width() + 2 * margin, textSize.height() + 2 * margin);
+    // Low in the panel, where it hides the least of a picture's subject.
+    box.moveCenter(QPointF(panel.center().x(), panel.bottom() - std::min(panel.height() / 4, 40.0)));
+    box = box.intersected(panel);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 190));
+    painter.drawRoundedRect(box, 6, 6);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 QImage ComposePanel(const PanelView &view, PictureLevels &levels)

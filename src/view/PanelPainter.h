@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -44,11 +45,15 @@ struct PanelView {
     const QImage *Picture = nullptr; // none: only the background (and the selection)
     QRectF Source;                   // the part of the picture stretched over the panel
     std::optional<QRectF> Selection; // a normalised selection in panel pixels, if any
+    QString Message;                 // a short word to the user over the picture, if any
 };
 
 // Paints the panel: the background, the source rectangle of the picture stretched over the
 // whole panel, and the selection's darkening overlay with its outline.
 void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels);
+
+// A message in a dark box across the lower part of the panel, elided to the panel's width.
+void PaintPanelMessage(QPainter &painter, const QRectF &panel, const QString &message);
 
 // The darkened panel around selection (panel pixels) and the selection's outline.
 void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF &selection);

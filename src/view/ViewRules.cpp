@@ -46,4 +46,31 @@ QSize CropSize(const QRectF &normalised)
     return QSize(int(normalised.width()), int(normalised.height()));
 }
 
+QPointF PanAfterZoom(QPointF pan, QPointF at, QSize panel, QSize picture, int from, int to)
+{
+    if (panel.isEmpty())
+        return PanAfterMove(pan, {}, picture, to);
+    const QRectF before = SourceRect(picture, pan.x(), pan.y(), from);
+    const QRectF after = SourceRect(picture, 0, 0, to);
+    const double fx = at.x() / panel.width(), fy = at.y() / panel.height();
+    const QPointF point(before.x() + fx * before.width(), before.y() + fy * before.height());
+    return PanAfterMove(QPointF(point.x() - fx * after.width(), point.y() - fy * after.height()), {}, picture,
+                        to);
+}
+
+int WheelSteps::Add(QPoint angleDelta, QPoint pixelDelta)
+{
+    const bool pixels = !pixelDelta.isNull();
+    const int delta = pixels ? pixelDelta.y() : angleDelta.y();
+    const int perStep = pixels ? PixelsPerStep : AnglePerStep;
+    if (pixels != InPixels || (delta > 0 && Remainder < 0) || (delta < 0 && Remainder > 0))
+        Remainder = 0;
+    InPixels = pixels;
+    // Ten steps at most from one event: a wild delta neither overflows nor loads a hundred pictures.
+    Remainder = int(std::clamp<qint64>(qint64(Remainder) + delta, -MaxSteps * perStep, MaxSteps * perStep));
+    const int steps = Remainder / perStep;
+    Remainder -= steps * perStep;
+    return steps;
+}
+
 } // namespace orrelin

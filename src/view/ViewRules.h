@@ -24,4 +24,27 @@ namespace orrelin {
 // toward zero.
 [[nodiscard]] QSize CropSize(const QRectF &normalised);
 
+// The pan after the zoom changed from `from` to `to` about panel point at: the picture point
+// under it stays under it, then the pan limits of the new zoom apply as for a move.
+[[nodiscard]] QPointF PanAfterZoom(QPointF pan, QPointF at, QSize panel, QSize picture, int from, int to);
+
+// Adds up a run of wheel events into whole steps. A mouse wheel reports notches of 120 in
+// eighths of a degree; a smooth-scrolling touchpad reports pixels, or fractions of a notch,
+// and many small events make one step. Turning the other way starts afresh.
+class WheelSteps {
+public:
+    // The pixels of smooth scrolling that make one step.
+    static constexpr int PixelsPerStep = 100;
+    static constexpr int AnglePerStep = 120;
+    static constexpr int MaxSteps = 10;
+
+    // Takes one event's deltas (pixelDelta wins where it is given) and returns the whole steps
+    // completed: positive when turned away from the user (up), negative toward.
+    [[nodiscard]] int Add(QPoint angleDelta, QPoint pixelDelta);
+
+private:
+    int Remainder = 0;
+    bool InPixels = false;
+};
+
 } // namespace orrelin

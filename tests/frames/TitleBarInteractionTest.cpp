@@ -8,6 +8,9 @@
 #include "frames/frmTop.h"
 
 #include <QCursor>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,30 @@ TEST_F(TitleBarInteractionTest, ButtonsHitStrictlyInsideTheirVisiblePixels)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Top().ButtonAt(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+}
+
+TEST_F(TitleBarInteractionTest, EveryButtonHasATooltip)
+{
+    const struct {
+        QPoint At;
+        const char *Text;
+    } cases[] = {{{15, 8}, "Close (Q)"},
+                 {{33, 8}, "Minimise"},
+                 {{55, 5}, "Fit the window to the picture"},
+                 {{75, 5}, "Roll up"},
+                 {{200, 5}, ""}};
+    for (const auto &c : cases) {
+        QHelpEvent help(QEvent::ToolTip, c.At, Top().mapToGlobal(c.At));
+        QCoreApplication::sendEvent(&Top(), &help);
+        // Over no button the tooltip goes, after Qt's short fade.
+        if (*c.Text == 0)
+            QTRY_VERIFY(!QToolTip::isVisible());
+        else
+            EXPECT_EQ(QToolTip::text().toStdString(), c.Text);
+    }
+    Middle->RolledUp = true;
+    EXPECT_EQ(Top().ButtonToolTip(4), u"Roll down");
+    Middle->RolledUp = false;
 }
 
 TEST_F(TitleBarInteractionTest, HoverLightsTheButtonAndStaysWhenTheMouseLeaves)

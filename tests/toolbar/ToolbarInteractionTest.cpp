@@ -4,8 +4,10 @@
 #include "platform/Paths.h"
 #include "toolbar/SkinButton.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,23 @@ TEST_F(ToolbarInteractionTest, FirstButtonInListOrderWinsOverlapsAndEdgesAreIncl
     EXPECT_EQ(Middle->ToolbarButtonAt(131, 35), &Button(2));
     EXPECT_EQ(Middle->ToolbarButtonAt(132, 36), nullptr) << "past the picture there is nothing to hit";
     EXPECT_EQ(Shown(QPoint(25, 10)), QColor(255, 0, 0)) << "the later button is drawn on top";
+}
+
+TEST_F(ToolbarInteractionTest, ButtonsShowTheirCommandAndKeyAsTooltip)
+{
+    const struct {
+        QPoint At;
+        const char *Text;
+    } cases[] = {{{25, 10}, "Zoom in (+)"}, {{110, 10}, "Actual size (1)"}, {{250, 10}, ""}};
+    for (const auto &c : cases) {
+        QHelpEvent help(QEvent::ToolTip, c.At, Middle->Toolbar->mapToGlobal(c.At));
+        QCoreApplication::sendEvent(Middle->Toolbar, &help);
+        // Over no button the tooltip goes, after Qt's short fade.
+        if (*c.Text == 0)
+            QTRY_VERIFY(!QToolTip::isVisible());
+        else
+            EXPECT_EQ(QToolTip::text().toStdString(), c.Text);
+    }
 }
 
 TEST_F(ToolbarInteractionTest, HoverLightsOneButtonAndLeavingClearsIt)

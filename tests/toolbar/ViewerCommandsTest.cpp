@@ -52,19 +52,23 @@ TEST_F(ViewerCommandsTest, ZoomStepsByPowersOfTwo)
     }
 }
 
-TEST_F(ViewerCommandsTest, QuarterTurnsSwapTheWindowSides)
+TEST_F(ViewerCommandsTest, QuarterTurnsSwapThePictureSidesUnderTheSameToolbar)
 {
-    Middle->CurrentImage = Quadrants(QSize(400, 300));
-    Middle->PlaceWindowGroup(10, 20, 400, 300 + 53);
+    Middle->CurrentImage = Quadrants(QSize(800, 600));
+    Middle->PlaceWindowGroup(10, 20, 800, Middle->MiddleHeightFor(600));
+    ASSERT_EQ(Middle->Image2->size(), QSize(800, 600));
     Run(QStringLiteral("rotate90right"));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(300, 400));
-    EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 353, 400));
-    EXPECT_EQ(Middle->Image2->size(), QSize(353, 347));
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(600, 800));
+    // The turned picture keeps its proportions: the panel turns, the toolbar keeps its height.
+    EXPECT_EQ(Middle->Image2->size(), QSize(600, 800));
+    EXPECT_EQ(Middle->Toolbar->size(), QSize(600, Middle->ToolbarHeight()));
+    EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 600, Middle->MiddleHeightFor(800)));
     // Clockwise: the red top-left quadrant is now at the top right.
-    EXPECT_EQ(Middle->CurrentImage->pixel(250, 50), 0xffff0000u);
+    EXPECT_EQ(Middle->CurrentImage->pixel(500, 100), 0xffff0000u);
     Run(QStringLiteral("rotate90left"));
-    EXPECT_EQ(*Middle->CurrentImage, Quadrants(QSize(400, 300)));
-    EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 400, 353));
+    EXPECT_EQ(*Middle->CurrentImage, Quadrants(QSize(800, 600)));
+    EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 800, Middle->MiddleHeightFor(600)));
+    EXPECT_EQ(Middle->Image2->size(), QSize(800, 600));
 }
 
 TEST_F(ViewerCommandsTest, HalfTurnsAndMirrorsKeepTheWindow)
@@ -96,10 +100,11 @@ TEST_F(ViewerCommandsTest, PictureCommandsWithoutAPictureChangeNothing)
         EXPECT_EQ(Middle->BoundsRect(), QRect(0, 0, 200, 100)) << action;
         EXPECT_FALSE(Middle->CurrentImage.has_value());
     }
-    // An unreadable picture is still a picture: the quarter turns swap the sides.
+    // An unreadable picture is still a picture: the quarter turns swap the panel's sides.
     Middle->CurrentImage = QImage();
     Run(QStringLiteral("rotate90left"));
-    EXPECT_EQ(Middle->BoundsRect(), QRect(0, 0, 100, 200));
+    EXPECT_EQ(Middle->BoundsRect(),
+              QRect(0, 0, 100 - Middle->ToolbarHeight(), 200 + Middle->ToolbarHeight()));
 }
 
 TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)

@@ -120,6 +120,28 @@ TEST(PanelPainterTest, BackgroundIsOpaqueWhateverItsAlpha)
     EXPECT_EQ(ComposePanel(view, levels).pixelColor(5, 5), Background);
 }
 
+TEST(PanelPainterTest, AMessageShowsInADarkBoxLowOverThePicture)
+{
+    QImage white(400, 300, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    PictureLevels levels;
+    PanelView view = ViewOf(&white, {400, 300}, 0, 0, 1);
+    view.Message = QStringLiteral("Cannot move b.png to the trash");
+    const QImage panel = ComposePanel(view, levels);
+    // The box sits around 40 px above the bottom edge, centred; the top of the picture is clear.
+    const QColor box = panel.pixelColor(200 - 60, 300 - 40 - 8);
+    EXPECT_LT(box.lightness(), 80);
+    EXPECT_EQ(panel.pixelColor(200, 20), QColor(Qt::white));
+    // Some of the box's pixels are the text's.
+    int light = 0;
+    for (int x = 100; x < 300; ++x)
+        light += panel.pixelColor(x, 300 - 40).lightness() > 150 ? 1 : 0;
+    EXPECT_GT(light, 0);
+    // Without a message nothing is drawn there.
+    view.Message.clear();
+    EXPECT_EQ(ComposePanel(view, levels).pixelColor(200 - 60, 300 - 40 - 8), QColor(Qt::white));
+}
+
 TEST(PanelPainterTest, SelectionDarkensAllButItselfAndIsOutlinedInBlue)
 {
     QImage white(400, 300, QImage::Format_ARGB32_Premultiplied);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+#include <vector>
+
 namespace orrelin {
 namespace {
 
@@ -76,6 +80,72 @@ TEST(ViewRulesTest, SelectionIsNormalisedAndCroppedToWholePixels)
         EXPECT_DOUBLE_EQ(normalised.width(), c.Normalised.width());
         EXPECT_DOUBLE_EQ(normalised.height(), c.Normalised.height());
         EXPECT_EQ(CropSize(normalised), c.Crop);
+    }
+}
+
+} // namespace
+} // namespace orrelin
+
+namespace orrelin {
+namespace {
+
+TEST(ViewRulesTest, ZoomKeepsThePicturePointUnderThePointer)
+{
+    const struct {
+        const char *Name;
+        QPointF Pan;
+        QPointF At;
+        int From, To;
+        QPointF Expected;
+    } cases[] = {
+        // Picture 400 x 300 in a panel of the same size: panel point = picture point at zoom 1.
+        {"in at the centre", {0, 0}, {200, 150}, 1, 2, {100, 75}},
+        {"in at a quarter", {0, 0}, {100, 75}, 1, 2, {50, 37.5}},
+        {"in twice at once", {0, 0}, {100, 75}, 1, 4, {75, 56.25}},
+        {"in at the top-left corner", {0, 0}, {0, 0}, 1, 2, {0, 0}},
+        // The point stays put as long as the limits allow it; then the limits win.
+        {"in at the bottom-right corner", {0, 0}, {400, 300}, 1, 2, {200, 150}},
+        {"out from a zoomed view", {100, 75}, {200, 150}, 2, 1, {0, 0}},
+        {"out part way", {150, 100}, {200, 150}, 4, 2, {100, 62.5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QPointF pan = PanAfterZoom(c.Pan, c.At, QSize(400, 300), QSize(400, 300), c.From, c.To);
+        EXPECT_DOUBLE_EQ(pan.x(), c.Expected.x());
+        EXPECT_DOUBLE_EQ(pan.y(), c.Expected.y());
+    }
+    // Where the panel and the picture differ in size, the point is found in proportion.
+    EXPECT_EQ(PanAfterZoom({0, 0}, {50, 50}, QSize(200, 100), QSize(800, 200), 1, 2), QPointF(100, 50));
+    // An empty panel gives no point to keep: the pan only keeps to its limits.
+    EXPECT_EQ(PanAfterZoom({500, 500}, {0, 0}, QSize(0, 0), QSize(400, 300), 1, 2), QPointF(200, 150));
+}
+
+TEST(ViewRulesTest, WheelEventsAddUpToWholeSteps)
+{
+    const struct {
+        const char *Name;
+        std::vector<std::pair<QPoint, QPoint>> Events; // angle delta, pixel delta
+        std::vector<int> Steps;
+    } cases[] = {
+        {"mouse notches", {{{0, -120}, {}}, {{0, 120}, {}}, {{0, -240}, {}}}, {-1, 1, -2}},
+        {"fine-grained wheel",
+         {{{0, -40}, {}}, {{0, -40}, {}}, {{0, -40}, {}}, {{0, -40}, {}}},
+         {0, 0, -1, 0}},
+        {"touchpad pixels",
+         {{{0, -12}, {0, -30}}, {{0, -12}, {0, -30}}, {{0, -12}, {0, -30}}, {{0, -12}, {0, -30}}},
+         {0, 0, 0, -1}},
+        {"a long swipe", {{{}, {0, 250}}, {{}, {0, 60}}}, {2, 1}},
+        {"turning back starts afresh", {{{0, -60}, {}}, {{0, 60}, {}}, {{0, 60}, {}}}, {0, 0, 1}},
+        {"sideways scrolling is no step", {{{-120, 0}, {}}, {{0, -120}, {}}}, {0, -1}},
+        {"a huge delta does not overflow", {{{0, INT_MAX}, {}}, {{0, INT_MAX}, {}}}, {10, 10}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WheelSteps wheel;
+        std::vector<int> steps;
+        for (const auto &[angle, pixels] : c.Events)
+            steps.push_back(wheel.Add(angle, pixels));
+        EXPECT_EQ(steps, c.Steps);
     }
 }
 
