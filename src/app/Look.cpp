@@ -96,6 +96,7 @@ void TfrmMiddle::changeEvent(QEvent *event)
                 },
                 Qt::QueuedConnection);
         }
+        UpdateAnimationPause();
     }
     Form::changeEvent(event);
 }
