@@ -58,4 +58,12 @@ void TfrmMiddle::MinimizeGroup()
     group.setWindowState(group.windowState() | Qt::WindowMinimized);
 }
 
+void TfrmMiddle::changeEvent(QEvent *event)
+{
+    // The group window passes its minimising and restoring on to its founder.
+    if (event->type() == QEvent::WindowStateChange)
+        UpdateAnimationPause();
+    Form::changeEvent(event);
+}
+
 } // namespace orrelin

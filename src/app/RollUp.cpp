@@ -64,6 +64,7 @@ void TfrmMiddle::SetRolledUp(bool value)
     };
     if (value) {
         RolledUp = true;
+        UpdateAnimationPause();
         RollingUp = true;
         UnrolledHeight = Height();
         for (const int h : RollUpHeights(UnrolledHeight))
@@ -86,6 +87,7 @@ void TfrmMiddle::SetRolledUp(bool value)
     RollingDown = false;
     renderTitleBar();
     Image2->repaint();
+    UpdateAnimationPause();
 }
 
 } // namespace orrelin

@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "picture/Animation.h"
 #include "picture/Picture.h"
 #include "picture/PictureAhead.h"
 #include "picture/PictureLoad.h"
@@ -127,6 +128,7 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
     TraceStartup("window group placed and shown (the title bar rendered on the way)");
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
     TraceStartup("frames rendered");
+    PlayAnimation();
 }
 
 void TfrmMiddle::FormShow()
@@ -407,6 +409,8 @@ void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
         Image2->update();
         return;
     }
+    // The crop keeps the frame shown.
+    StopAnimation();
     PanelView view = Image2View();
     view.Selection.reset();
     QImage cropped = CropPanel(view, selection, Image2Levels);
@@ -424,6 +428,7 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
+    StopAnimation();
     ImagePath = FileDrop1->Files().front();
     // Freed before the next one is decoded, so two large pictures never share the memory.
     FirstLoad.reset();
@@ -437,6 +442,7 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
     RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
     Image2->update();
+    PlayAnimation();
 }
 
 void TfrmMiddle::OpenFromDialog()

@@ -24,6 +24,7 @@
 
 namespace orrelin {
 
+class Animation;
 class FrameWindow;
 class PictureAhead;
 class PictureLoad;
@@ -148,6 +149,13 @@ public:
     void DecodeNeighboursAhead();
     [[nodiscard]] PictureAhead &NeighboursAhead() const { return *Ahead; }
 
+    // Plays the shown picture when it is animated, from the frame on the panel, its first.
+    void PlayAnimation();
+    // Stops the animation at the frame shown, which stays as a still picture for commands to act on.
+    void StopAnimation();
+    // The shown picture's animation, or null for a still picture or a stopped one.
+    [[nodiscard]] Animation *ShownAnimation() const { return Playing.get(); }
+
     // What Image2 shows now.
     [[nodiscard]] PanelView Image2View() const;
     void Image2Resize();
@@ -213,6 +221,7 @@ protected:
     void FormShow() override;
     void BoundsChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -223,6 +232,9 @@ private:
     void LayoutPanels();
     // One step of the roll animation: the lower windows at middle height height.
     void RollStep(int x, int y, int width, int height, bool show);
+    // Holds the animation while the picture cannot be seen: minimised or rolled up.
+    void UpdateAnimationPause();
+    void ShowAnimationFrame(const QImage &frame);
     void ApplicationStateChanged(Qt::ApplicationState state);
     // Renders the four frames in the current look where they stand.
     void RenderFramesInPlace();
@@ -238,6 +250,7 @@ private:
     PictureLevels Image2Levels;      // halved copies of CurrentImage for painting it small
     std::unique_ptr<PictureAhead> Ahead;
     std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
+    std::unique_ptr<Animation> Playing;
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     // Keys reach whichever window of the group has the focus; they all answer alike.
     void InstallKeyFilter();

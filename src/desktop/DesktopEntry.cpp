@@ -82,6 +82,42 @@ bool SharesAny(const QStringList &a, const QStringList &b)
     return std::any_of(a.begin(), a.end(), [&](const QString &item) { return b.contains(item); });
 }
 
+// A terminal program and the option after which it takes the command and its arguments, each as
+// one argument of its own.
+struct TerminalProgram {
+    QString Path;
+    QString CommandOption;
+};
+
+// The option that makes a terminal run the arguments that follow it as one command. The -e of
+// gnome-terminal and xfce4-terminal takes a single string that they split again, which would
+// break a file name with blanks or quotes.
+QString CommandOptionOf(const QString &terminal)
+{
+    const QString name = QFileInfo(terminal).fileName();
+    if (name == u"gnome-terminal")
+        return QStringLiteral("--");
+    if (name == u"xfce4-terminal")
+        return QStringLiteral("-x");
+    return QStringLiteral("-e");
+}
+
+// The user's TERMINAL, else the first of the usual terminals found on PATH; nullopt for none.
+std::optional<TerminalProgram> FindTerminal(const XdgEnvironment &env)
+{
+    QStringList candidates{QStringLiteral("x-terminal-emulator"), QStringLiteral("gnome-terminal"),
+                           QStringLiteral("konsole"), QStringLiteral("xfce4-terminal"),
+                           QStringLiteral("xterm")};
+    if (!env.Terminal.isEmpty())
+        candidates.prepend(env.Terminal);
+    for (const QString &candidate : candidates) {
+        const QString path = FindProgram(candidate, env.ExecutablePath);
+        if (!path.isEmpty())
+            return TerminalProgram{path, CommandOptionOf(candidate)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QStringList SplitDesktopList(const QString &value)
@@ -175,7 +211,9 @@ bool IsValidApplication(const DesktopEntry &entry, const XdgEnvironment &env)
 {
     if (entry.Type != u"Application" || entry.Hidden || entry.Name.isEmpty())
         return false;
-    if (!entry.OnlyShowIn.isEmpty() && !SharesAny(env.CurrentDesktops, entry.OnlyShowIn))
+    // A session that names no desktop cannot be any desktop's own, so neither list filters.
+    if (!env.CurrentDesktops.isEmpty() && !entry.OnlyShowIn.isEmpty() &&
+        !SharesAny(env.CurrentDesktops, entry.OnlyShowIn))
         return false;
     if (SharesAny(env.CurrentDesktops, entry.NotShowIn))
         return false;
@@ -199,13 +237,12 @@ std::optional<LaunchCommand> CommandFor(const DesktopEntry &entry, const QString
         return std::nullopt;
     command.Arguments = argv->mid(1);
     if (entry.Terminal) {
-        // Debian's terminal alternative takes the command and its arguments after -e.
-        const QString terminal = FindProgram(QStringLiteral("x-terminal-emulator"), env.ExecutablePath);
-        if (terminal.isEmpty())
+        const std::optional<TerminalProgram> terminal = FindTerminal(env);
+        if (!terminal)
             return std::nullopt;
         command.Arguments.prepend(command.Program);
-        command.Arguments.prepend(QStringLiteral("-e"));
-        command.Program = terminal;
+        command.Arguments.prepend(terminal->CommandOption);
+        command.Program = terminal->Path;
     }
     const bool ownFolder =
         QDir::isAbsolutePath(entry.WorkingFolder) && QFileInfo(entry.WorkingFolder).isDir();

@@ -16,13 +16,18 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The type's canonical name followed by those of all its ancestors, most specific first.
+// The type's canonical name followed by those of all its ancestors, most specific first. Qt
+// makes every type a child of application/octet-stream; that parent is left out, or the hex
+// editors would be offered for every picture, as no file manager does.
 QStringList TypeAndAncestors(const QString &type)
 {
     const QMimeType mimeType = QMimeDatabase().mimeTypeForName(CanonicalMimeType(type));
     if (!mimeType.isValid())
         return {type};
-    return QStringList{mimeType.name()} + mimeType.allAncestors();
+    QStringList types = mimeType.allAncestors();
+    types.removeAll(QStringLiteral("application/octet-stream"));
+    types.prepend(mimeType.name());
+    return types;
 }
 
 } // namespace
@@ -91,8 +96,16 @@ void DesktopApplications::ReadLevel(const QString &folder, bool holdsApplication
     names << QStringLiteral("mimeapps.list");
     for (const QString &name : names) {
         const QString path = folder + u'/' + name;
-        if (QFileInfo(path).isFile())
-            level.Lists.push_back(ParseMimeAppsList(ReadAll(path)));
+        if (!QFileInfo(path).isFile())
+            continue;
+        MimeAppsList list = ParseMimeAppsList(ReadAll(path));
+        // Only the plain mimeapps.list may add or remove associations; a desktop's own list
+        // names defaults alone.
+        if (name != u"mimeapps.list") {
+            list.Added.clear();
+            list.Removed.clear();
+        }
+        level.Lists.push_back(std::move(list));
     }
 
     if (holdsApplications && QFileInfo(folder).isDir()) {
@@ -138,21 +151,26 @@ QStringList DesktopApplications::AssociatedWith(const QString &type) const
 {
     QStringList result;
     QStringList removed;
+    // Desktop files of the folders already walked: a list cannot add an association to an
+    // application installed in a folder more important than its own.
+    QStringList installedAbove;
     const auto offer = [&](const QString &id) {
         if (!removed.contains(id) && !result.contains(id) && Find(id))
             result << id;
     };
-    for (std::size_t index = 0; index < Levels.size(); ++index) {
-        const Level &level = Levels[index];
+    for (const Level &level : Levels) {
         for (const MimeAppsList &list : level.Lists) {
-            for (const QString &id : list.Added.value(type))
-                offer(id);
+            for (const QString &id : list.Added.value(type)) {
+                if (!installedAbove.contains(id))
+                    offer(id);
+            }
             removed += list.Removed.value(type);
         }
         for (const QString &id : level.Ids) {
             if (Entries.at(id).MimeTypes.contains(type))
                 offer(id);
         }
+        installedAbove += level.Ids;
     }
     return result;
 }
@@ -174,17 +192,18 @@ std::vector<const DesktopEntry *> DesktopApplications::ApplicationsFor(const QSt
 
 const DesktopEntry *DesktopApplications::DefaultFor(const QString &type) const
 {
-    // The type's own choices come before any of its ancestors'.
+    // The type's own choices come before any of its ancestors'. A default counts only while it
+    // is still associated with the type: a removed association takes the default with it.
     for (const QString &candidate : TypeAndAncestors(type)) {
+        const QStringList associated = AssociatedWith(candidate);
         for (const Level &level : Levels) {
             for (const MimeAppsList &list : level.Lists) {
                 for (const QString &id : list.Defaults.value(candidate)) {
-                    if (const DesktopEntry *entry = Find(id))
-                        return entry;
+                    if (associated.contains(id))
+                        return Find(id);
                 }
             }
         }
-        const QStringList associated = AssociatedWith(candidate);
         if (!associated.isEmpty())
             return Find(associated.front());
     }

@@ -43,6 +43,7 @@ XdgEnvironment XdgEnvironment::FromVariables(const QProcessEnvironment &variable
     env.ExecutablePath = AbsoluteFolders(
         variables.value(QStringLiteral("PATH")),
         {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    env.Terminal = variables.value(QStringLiteral("TERMINAL")).trimmed();
     for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const QString value = variables.value(QString::fromLatin1(name));
         if (!value.isEmpty()) {

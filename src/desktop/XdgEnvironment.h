@@ -19,6 +19,7 @@ struct XdgEnvironment {
     QStringList CurrentDesktops; // XDG_CURRENT_DESKTOP, most specific first
     QStringList ExecutablePath;  // the absolute entries of PATH
     QString MessagesLocale;      // LC_ALL, LC_MESSAGES or LANG, such as "de_DE.UTF-8@euro"
+    QString Terminal;            // TERMINAL, the user's choice of terminal program, if any
 
     [[nodiscard]] static XdgEnvironment FromVariables(const QProcessEnvironment &variables);
     [[nodiscard]] static XdgEnvironment FromProcess();

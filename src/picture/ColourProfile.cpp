@@ -20,7 +20,7 @@ quint32 BigEndian(const QByteArray &bytes, qsizetype at)
 }
 
 // A profile is at most a few megabytes; a header claiming more is not believed.
-constexpr qint64 MaxProfileBytes = 16 * 1024 * 1024;
+constexpr qint64 MaxProfileBytes = qint64(16) * 1024 * 1024;
 
 QByteArray JpegIcc(QIODevice &file)
 {

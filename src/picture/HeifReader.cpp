@@ -50,7 +50,7 @@ bool HasTransformBoxes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(1024 * 1024);
+    const QByteArray head = file.read(qint64(1024) * 1024);
     return head.contains(QByteArray::fromHex("00000009") + "irot") ||
            head.contains(QByteArray::fromHex("00000009") + "imir");
 }
@@ -64,7 +64,7 @@ int OrientationOf(const QString &path, heif_image_handle *handle)
     if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1)
         return 1;
     const size_t size = heif_image_handle_get_metadata_size(handle, id);
-    if (size == 0 || size > 1024 * 1024 || HasTransformBoxes(path))
+    if (size == 0 || size > size_t(1024) * 1024 || HasTransformBoxes(path))
         return 1;
     QByteArray exif(qsizetype(size), Qt::Uninitialized);
     if (heif_image_handle_get_metadata(handle, id, exif.data()).code != heif_error_Ok)

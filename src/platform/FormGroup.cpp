@@ -3,9 +3,11 @@
 
 #include "platform/Form.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <limits>
@@ -184,6 +186,10 @@ bool FormGroup::event(QEvent *event)
         // Restored or shown from outside (a taskbar, showNormal): the window shows what the
         // forms show, and not at all when none does.
         QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
+        if (event->type() == QEvent::WindowStateChange && !Members.empty()) {
+            QWindowStateChangeEvent toFounder(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+            QCoreApplication::sendEvent(Members.front(), &toFounder);
+        }
         break;
     case QEvent::MouseButtonRelease:
     case QEvent::Enter:

@@ -56,6 +56,25 @@ std::optional<std::pair<QString, QString>> KeyValue(const QByteArray &line)
     return std::pair{Decode(line.left(eq)).trimmed(), Decode(line.mid(eq + 1)).trimmed()};
 }
 
+// Hand-written profiles quote values ("Skins\Default", 'Title'); one enclosing pair of the same
+// quote is not part of the value. An unbalanced quote, or one inside, is.
+QString WithoutEnclosingQuotes(const QString &value)
+{
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The text to store for value so that it reads back unchanged: a value that a read would trim or
+// unquote goes inside one pair of double quotes.
+QString StoredValue(const QString &value)
+{
+    if (value != value.trimmed() || WithoutEnclosingQuotes(value) != value)
+        return u'"' + value + u'"';
+    return value;
+}
+
 bool SameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -159,7 +178,7 @@ std::optional<QString> IniFile::RawValue(const QString &section, const QString &
     const Location at = Find(section, key);
     if (at.KeyLine < 0)
         return std::nullopt;
-    return KeyValue(Lines[at.KeyLine])->second;
+    return WithoutEnclosingQuotes(KeyValue(Lines[at.KeyLine])->second);
 }
 
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -209,10 +228,10 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
     if (at.KeyLine >= 0) {
         // Keep the key's spelling as the file has it.
         const QByteArray &old = Lines[at.KeyLine];
-        Lines[at.KeyLine] = old.left(old.indexOf('=')).trimmed() + '=' + value.toUtf8();
+        Lines[at.KeyLine] = old.left(old.indexOf('=')).trimmed() + '=' + StoredValue(value).toUtf8();
         return true;
     }
-    const QByteArray line = key.toUtf8() + '=' + value.toUtf8();
+    const QByteArray line = key.toUtf8() + '=' + StoredValue(value).toUtf8();
     if (at.SectionLine >= 0) {
         Lines.insert(at.InsertAt, line);
         return true;

@@ -19,8 +19,9 @@ inline constexpr int MaxIniValueLength = 2047;
 [[nodiscard]] std::optional<int> ParseProfileInteger(const QString &text);
 
 // A settings or description file in the classic profile format: [Section] headers and
-// key=value lines. Names match without regard to case, values are trimmed, and a missing file
-// reads as empty. Writes keep every other line byte for byte and replace the file atomically.
+// key=value lines. Names match without regard to case, values are trimmed and lose one pair of
+// enclosing double or single quotes, and a missing file reads as empty. Writes keep every other line byte for
+// byte and replace the file atomically.
 class IniFile {
 public:
     explicit IniFile(QString fileName);

@@ -21,20 +21,23 @@ struct Command {
     const char *Title = "";
     bool NeedsPicture = false;
     std::function<void(TfrmMiddle &)> Run;
+    bool StopsAnimation = false; // it acts on the frame shown, which then stays
 };
 
 // Turns or mirrors the shown picture in place; a quarter turn also swaps the picture panel's
 // sides, so the turned picture keeps its proportions under a toolbar of unchanged height.
 Command Turn(const char *title, RotateFlip how)
 {
-    return {title, true, [how](TfrmMiddle &m) {
+    return {title, true,
+            [how](TfrmMiddle &m) {
                 RotateFlipPicture(*m.CurrentImage, how);
                 if (how == RotateFlip::Rotate90 || how == RotateFlip::Rotate270) {
                     const QSize panel = m.Image2->size();
                     m.PlaceWindowGroup(m.Left(), m.Top(), panel.height(), m.MiddleHeightFor(panel.width()));
                 }
                 m.Image2->update();
-            }};
+            },
+            true};
 }
 
 Command SetMode(const char *title, bool moveMode)
@@ -47,10 +50,12 @@ Command SetMode(const char *title, bool moveMode)
 
 Command SetZoom(const char *title, int (*next)(int))
 {
-    return {title, false, [next](TfrmMiddle &m) {
+    return {title, false,
+            [next](TfrmMiddle &m) {
                 m.Zoom = next(m.Zoom);
                 m.Image2->update();
-            }};
+            },
+            true};
 }
 
 Command Do(const char *title, void (TfrmMiddle::*member)())
@@ -159,6 +164,8 @@ bool RunViewerCommand(TfrmMiddle &middle, const QString &action)
     middle.JoinFullPicture();
     if (command->second.NeedsPicture && !middle.CurrentImage)
         return true;
+    if (command->second.StopsAnimation)
+        middle.StopAnimation();
     command->second.Run(middle);
     return true;
 }

@@ -131,14 +131,51 @@ TEST(DesktopEntryTest, CommandRunsInTheEntrysFolderOrHome)
     command = CommandFor(entry, QStringLiteral("/pics/a.png"), desktop.Environment());
     ASSERT_TRUE(command);
     EXPECT_EQ(command->WorkingFolder, desktop.Home());
+}
 
-    // A terminal program runs inside the terminal the desktop provides.
-    entry.Terminal = true;
-    const QString terminal = desktop.AddProgram(QStringLiteral("x-terminal-emulator"));
-    command = CommandFor(entry, QStringLiteral("/pics/a.png"), desktop.Environment());
-    ASSERT_TRUE(command);
-    EXPECT_EQ(command->Program, terminal);
-    EXPECT_EQ(command->Arguments, (QStringList{u"-e"_s, viewer, u"--view"_s, u"/pics/a.png"_s}));
+TEST(DesktopEntryTest, TerminalApplicationsRunInTheFirstTerminalFound)
+{
+    // Terminals on PATH, the TERMINAL variable, and the terminal and option expected ("" for none).
+    const struct {
+        QStringList Installed;
+        const char *Variable;
+        const char *Terminal;
+        const char *Option;
+    } cases[] = {
+        {{}, "", "", ""},
+        {{u"xterm"_s}, "", "xterm", "-e"},
+        {{u"konsole"_s, u"xterm"_s}, "", "konsole", "-e"},
+        {{u"xfce4-terminal"_s, u"xterm"_s}, "", "xfce4-terminal", "-x"},
+        {{u"gnome-terminal"_s, u"konsole"_s}, "", "gnome-terminal", "--"},
+        {{u"x-terminal-emulator"_s, u"gnome-terminal"_s}, "", "x-terminal-emulator", "-e"},
+        {{u"my-term"_s, u"x-terminal-emulator"_s}, "my-term", "my-term", "-e"},
+        {{u"gnome-terminal"_s, u"x-terminal-emulator"_s}, "gnome-terminal", "gnome-terminal", "--"},
+        {{u"xterm"_s}, "missing-term", "xterm", "-e"},
+        {{}, "missing-term", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Installed.join(u' ').toStdString() + " TERMINAL=" + c.Variable);
+        test::FakeDesktop desktop;
+        const QString viewer = desktop.AddProgram(QStringLiteral("viewer"));
+        for (const QString &terminal : c.Installed)
+            desktop.AddProgram(terminal);
+        XdgEnvironment env = desktop.Environment();
+        env.Terminal = QString::fromUtf8(c.Variable);
+        DesktopEntry entry;
+        entry.Type = QStringLiteral("Application");
+        entry.Name = QStringLiteral("Viewer");
+        entry.Exec = QStringLiteral("viewer %f");
+        entry.Terminal = true;
+        const std::optional<LaunchCommand> command = CommandFor(entry, QStringLiteral("/pics/a b.png"), env);
+        EXPECT_EQ(IsValidApplication(entry, env), command.has_value());
+        if (*c.Terminal == 0) {
+            EXPECT_FALSE(command);
+            continue;
+        }
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->Program, desktop.Path(u"bin/"_s + QString::fromUtf8(c.Terminal)));
+        EXPECT_EQ(command->Arguments, (QStringList{QString::fromUtf8(c.Option), viewer, u"/pics/a b.png"_s}));
+    }
 }
 
 } // namespace

@@ -41,6 +41,7 @@ TEST(MimeAppsTest, ApplicationsForATypeInPreferenceOrder)
         const char *Type;
         QStringList Expected;
         const char *Default;
+        bool NoDesktopNamed = false; // XDG_CURRENT_DESKTOP unset
     } cases[] = {
         {"listed by MimeType",
          {{at(sys1, "a.desktop"), App("image/png;")}},
@@ -165,6 +166,62 @@ TEST(MimeAppsTest, ApplicationsForATypeInPreferenceOrder)
          "image/png",
          {"z.desktop"},
          "z.desktop"},
+        {"a list cannot add an application installed above it",
+         {{at(sys1, "a.desktop"), App("image/jpeg;")},
+          {at(sys2, "b.desktop"), App("image/png;")},
+          {at(sys2, "mimeapps.list"),
+           "[Added Associations]\nimage/png=a.desktop;\n[Default Applications]\nimage/png=a.desktop\n"}},
+         "image/png",
+         {"b.desktop"},
+         "b.desktop"},
+        {"a list can add an application installed below it",
+         {{at(sys2, "b.desktop"), App("image/jpeg;")},
+          {at("home/.local/share/", "applications/mimeapps.list"),
+           "[Added Associations]\nimage/png=b.desktop;\n"}},
+         "image/png",
+         {"b.desktop"},
+         "b.desktop"},
+        {"a desktop's own list neither adds nor removes",
+         {{at(sys1, "a.desktop"), App("image/png;")},
+          {at(sys1, "b.desktop"), App("image/jpeg;")},
+          {at(userConfig, "testde-mimeapps.list"),
+           "[Added Associations]\nimage/png=b.desktop;\n[Removed Associations]\nimage/png=a.desktop;\n"}},
+         "image/png",
+         {"a.desktop"},
+         "a.desktop"},
+        {"a default that does not open the type is passed over",
+         {{at(sys1, "a.desktop"), App("image/png;")},
+          {at(sys1, "b.desktop"), App("image/jpeg;")},
+          {at(userConfig, "testde-mimeapps.list"), "[Default Applications]\nimage/png=b.desktop\n"}},
+         "image/png",
+         {"a.desktop"},
+         "a.desktop"},
+        {"a removed association takes the default with it",
+         {{at(sys1, "a.desktop"), App("image/png;")},
+          {at(sys1, "c.desktop"), App("image/png;")},
+          {at(userConfig, "mimeapps.list"),
+           "[Removed Associations]\nimage/png=c.desktop;\n[Default Applications]\nimage/png=c.desktop\n"}},
+         "image/png",
+         {"a.desktop"},
+         "a.desktop"},
+        {"no handlers of arbitrary bytes for a picture",
+         {{at(sys1, "hex.desktop"), App("application/octet-stream;")},
+          {at(sys1, "z.desktop"), App("image/png;")}},
+         "image/png",
+         {"z.desktop"},
+         "z.desktop"},
+        {"handlers of arbitrary bytes for such a file",
+         {{at(sys1, "hex.desktop"), App("application/octet-stream;")}},
+         "application/octet-stream",
+         {"hex.desktop"},
+         "hex.desktop"},
+        {"no desktop named: neither OnlyShowIn nor NotShowIn filters",
+         {{at(sys1, "a.desktop"), App("image/png;", "OnlyShowIn=OtherDE;\n")},
+          {at(sys1, "b.desktop"), App("image/png;", "NotShowIn=TestDE;\n")}},
+         "image/png",
+         {"a.desktop", "b.desktop"},
+         "a.desktop",
+         true},
         {"broken files are skipped",
          {{at(sys1, "a.desktop"), App("image/png;")},
           {at(userApps, "a.desktop"), "Name=no group\n"},
@@ -180,7 +237,10 @@ TEST(MimeAppsTest, ApplicationsForATypeInPreferenceOrder)
         desktop.AddProgram(QStringLiteral("viewer"));
         for (const auto &[path, text] : c.Files)
             desktop.Write(path, text);
-        const DesktopApplications applications(desktop.Environment());
+        XdgEnvironment env = desktop.Environment();
+        if (c.NoDesktopNamed)
+            env.CurrentDesktops.clear();
+        const DesktopApplications applications(env);
         const QString type = QString::fromUtf8(c.Type);
         EXPECT_EQ(Ids(applications.ApplicationsFor(type)), c.Expected);
         const DesktopEntry *preferred = applications.DefaultFor(type);

@@ -21,6 +21,7 @@ TEST(XdgEnvironmentTest, RelativeEntriesAreIgnoredAndDefaultsFillTheGaps)
     variables.insert(u"PATH"_s, u".:/usr/bin::bin:/bin"_s);
     variables.insert(u"LC_MESSAGES"_s, u"de_DE.UTF-8"_s);
     variables.insert(u"LANG"_s, u"en_GB.UTF-8"_s);
+    variables.insert(u"TERMINAL"_s, u" my-term "_s);
 
     const XdgEnvironment env = XdgEnvironment::FromVariables(variables);
     EXPECT_EQ(env.DataHome, u"/home/ann/.local/share");
@@ -30,6 +31,7 @@ TEST(XdgEnvironmentTest, RelativeEntriesAreIgnoredAndDefaultsFillTheGaps)
     EXPECT_EQ(env.CurrentDesktops, (QStringList{u"ubuntu"_s, u"GNOME"_s}));
     EXPECT_EQ(env.ExecutablePath, (QStringList{u"/usr/bin"_s, u"/bin"_s}));
     EXPECT_EQ(env.MessagesLocale, u"de_DE.UTF-8");
+    EXPECT_EQ(env.Terminal, u"my-term");
 
     const XdgEnvironment bare = XdgEnvironment::FromVariables(QProcessEnvironment());
     EXPECT_EQ(bare.DataDirs, (QStringList{u"/usr/local/share"_s, u"/usr/share"_s}));

@@ -91,6 +91,44 @@ TEST_F(IniFileTest, ReadsByTheProfileRules)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Absent"), QStringLiteral("Key"), QStringLiteral("x")), u"x");
 }
 
+TEST_F(IniFileTest, OnePairOfEnclosingQuotesIsDropped)
+{
+    const struct {
+        const char *Line;
+        const char *Value;
+    } cases[] = {
+        {"K=\"Quoted\"", "Quoted"},
+        {"K='Single'", "Single"},
+        {"K = \"Skins\\Default\" ", "Skins\\Default"},
+        {"K=\" keeps blanks \"", " keeps blanks "},
+        {"K=\"\"", ""},
+        {"K=''", ""},
+        {"K=\"\"twice\"\"", "\"twice\""},
+        {"K=\"unbalanced", "\"unbalanced"},
+        {"K=unbalanced'", "unbalanced'"},
+        {"K=\"mixed'", "\"mixed'"},
+        {"K=\"", "\""},
+        {"K=in \"the\" middle", "in \"the\" middle"},
+        {"K=\"a\" and \"b\"", "a\" and \"b"},
+    };
+    for (const auto &c : cases) {
+        WriteFile(Path, "[S]\n" + QByteArray(c.Line) + "\n");
+        const IniFile ini(Path);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("absent")),
+                  QString::fromUtf8(c.Value))
+            << c.Line;
+    }
+
+    WriteFile(Path, "[S]\nX=\"42\"\nY='-7'\nZ=\"\"\n");
+    const IniFile ini(Path);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("X"), 0), 42);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Y"), 0), -7);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Z"), 5), 5);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Absent"), QStringLiteral("\"d\"")),
+              u"\"d\"")
+        << "a default is given as it stands";
+}
+
 TEST_F(IniFileTest, LongValuesAreCutTo2047Characters)
 {
     WriteFile(Path, "[S]\nLong=" + QByteArray(3000, 'a') + "\nWide=" + QByteArray(2046, 'b') +
@@ -154,6 +192,11 @@ TEST_F(IniFileTest, WrittenTextReadsBackAsWritten)
         {"FileHasBomToo", "\xEF\xBB\xBF[S]\r\nK=1\r\n", "S", "K", bom + bom},
         {"NonAsciiNames", "", QString::fromUtf8("Äpfel"), QString::fromUtf8("Schlüssel"),
          QStringLiteral("Wert")},
+        {"ValueInQuotes", "[S]\nK=1\n", "S", "K", "\"Quoted\""},
+        {"ValueInSingleQuotes", "", "S", "K", "'x'"},
+        {"ValueIsTwoQuotes", "", "S", "K", "\"\""},
+        {"ValueWithOuterBlanks", "[S]\nK=1\n", "S", "K", "  Skins/Dark "},
+        {"ValueWithOneQuote", "", "S", "K", "\"open"},
     };
     for (const auto &c : cases) {
         WriteFile(Path, c.Base);

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "app/frmMiddle.h"
+#include "picture/Animation.h"
+#include "platform/FormGroup.h"
+
+namespace orrelin {
+
+void TfrmMiddle::PlayAnimation()
+{
+    Playing.reset();
+    // The first frame is on the panel: an animation only ever follows a picture that opened.
+    if (ImagePath.isEmpty() || !CurrentImage || CurrentImage->isNull())
+        return;
+    Playing = std::make_unique<Animation>(ImagePath);
+    connect(Playing.get(), &Animation::FrameShown, this, &TfrmMiddle::ShowAnimationFrame);
+    UpdateAnimationPause();
+}
+
+void TfrmMiddle::StopAnimation()
+{
+    Playing.reset();
+}
+
+void TfrmMiddle::UpdateAnimationPause()
+{
+    if (Playing)
+        Playing->SetPaused(RolledUp || Group().isMinimized());
+}
+
+void TfrmMiddle::ShowAnimationFrame(const QImage &frame)
+{
+    JoinFullPicture();
+    CurrentImage = frame;
+    // The halved copies were made from the frame before.
+    Image2Levels.Clear();
+    Image2->update();
+}
+
+} // namespace orrelin

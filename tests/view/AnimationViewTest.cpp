@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "ApngWriter.h"
+#include "TestSupport.h"
+#include "ViewTestSupport.h"
+#include "app/frmMiddle.h"
+#include "picture/Animation.h"
+#include "toolbar/SkinButton.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orrelin {
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(ORRELIN_SOURCE_DIR "/tests/data/animation/") + QString::fromLatin1(name);
+}
+
+class AnimationViewTest : public ::testing::Test {
+protected:
+    // The colour at the middle of the picture panel as painted now.
+    QColor PanelColour()
+    {
+        const QImage painted = test::PaintedPanel(*Middle);
+        return painted.pixelColor(painted.width() / 2, painted.height() / 2);
+    }
+
+    QString AnimatedPng()
+    {
+        std::vector<test::ApngFrame> frames;
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
+            QImage picture(16, 12, QImage::Format_ARGB32);
+            picture.fill(colour);
+            frames.push_back({picture, {0, 0}});
+        }
+        return test::WriteApng(Pictures.filePath(QStringLiteral("cycle.png")), {16, 12}, frames, 0);
+    }
+
+    void Run(const char *action)
+    {
+        TSkinButton button(Middle.get());
+        button.Action = QString::fromLatin1(action);
+        button.ExecuteAction();
+    }
+
+    test::ProgramFolder Folder;
+    test::ScreenSizeScope Screen{QSize(1280, 1024)};
+    QTemporaryDir Pictures;
+    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
+};
+
+TEST_F(AnimationViewTest, AnimatedPicturesPlayOnThePanelRoundAndRound)
+{
+    Middle->Show();
+    for (const QString &path : {Fixture("cycle.gif"), Fixture("cycle.webp"), AnimatedPng()}) {
+        SCOPED_TRACE(path.toStdString());
+        test::Open(*Middle, path);
+        // The first frame is there as soon as the picture opened, as a still one would be.
+        EXPECT_EQ(Middle->Image2->size(), QSize(16, 12));
+        EXPECT_EQ(PanelColour(), QColor(Qt::red));
+        QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::blue), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::red), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
+    }
+}
+
+TEST_F(AnimationViewTest, APictureThatPlaysOnceStaysOnItsLastFrame)
+{
+    Middle->Show();
+    test::Open(*Middle, Fixture("once.gif"));
+    ASSERT_TRUE(Middle->ShownAnimation());
+    QTRY_VERIFY_WITH_TIMEOUT(Middle->ShownAnimation()->Ended(), 5000);
+    EXPECT_EQ(PanelColour(), QColor(Qt::blue));
+}
+
+TEST_F(AnimationViewTest, PlayingHoldsWhileTheGroupIsRolledUpOrMinimised)
+{
+    Middle->Show();
+    test::Open(*Middle, Fixture("cycle.gif"));
+    const Animation *animation = Middle->ShownAnimation();
+    ASSERT_TRUE(animation);
+    QSignalSpy shown(animation, &Animation::FrameShown);
+    const struct {
+        const char *Name;
+        std::function<void(TfrmMiddle &)> Hide, Back;
+    } cases[] = {
+        {"rolled up", [](TfrmMiddle &m) { m.SetRolledUp(true); },
+         [](TfrmMiddle &m) { m.SetRolledUp(false); }},
+        {"minimised", [](TfrmMiddle &m) { m.MinimizeGroup(); },
+         [](TfrmMiddle &m) { m.setWindowState(m.windowState() & ~Qt::WindowMinimized); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Hide(*Middle);
+        EXPECT_TRUE(animation->Paused());
+        shown.clear();
+        // Three frames' time and more, and no frame.
+        EXPECT_FALSE(shown.wait(500));
+        c.Back(*Middle);
+        EXPECT_FALSE(animation->Paused());
+        EXPECT_TRUE(shown.wait(5000));
+    }
+}
+
+TEST_F(AnimationViewTest, ACommandStopsTheAnimationAndActsOnTheFrameShown)
+{
+    Middle->Show();
+    const struct {
+        const char *Action;
+        QSize Size;
+        int Zoom;
+    } cases[] = {
+        {"rotate90right", {12, 16}, 1},
+        {"mirrorx", {16, 12}, 1},
+        {"zoomin", {16, 12}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Action);
+        Middle->Zoom = 1;
+        test::Open(*Middle, Fixture("cycle.webp"));
+        QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
+        Run(c.Action);
+        EXPECT_FALSE(Middle->ShownAnimation());
+        ASSERT_TRUE(Middle->CurrentImage);
+        EXPECT_EQ(Middle->CurrentImage->size(), c.Size);
+        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::green));
+        EXPECT_EQ(Middle->Zoom, c.Zoom);
+    }
+
+    // A crop keeps the part of the frame shown.
+    test::Open(*Middle, Fixture("cycle.gif"));
+    QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::blue), 5000);
+    Middle->MoveMode = false;
+    Middle->Image2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    Middle->Image2MouseMove(Qt::NoModifier, 10, 8);
+    Middle->Image2MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 8);
+    EXPECT_FALSE(Middle->ShownAnimation());
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(8, 6));
+    EXPECT_EQ(Middle->CurrentImage->pixelColor(4, 3), QColor(Qt::blue));
+}
+
+TEST_F(AnimationViewTest, OpeningAnotherPictureEndsTheAnimation)
+{
+    Middle->Show();
+    test::Open(*Middle, Fixture("cycle.gif"));
+    QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
+    QImage still(20, 10, QImage::Format_ARGB32);
+    still.fill(Qt::yellow);
+    test::Open(*Middle, test::WritePng(Pictures.filePath(QStringLiteral("still.png")), still));
+    // Three frames' time and more: no frame of the animation comes over the new picture.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return PanelColour() != QColor(Qt::yellow); }, 500));
+    ASSERT_TRUE(Middle->ShownAnimation());
+    EXPECT_TRUE(Middle->ShownAnimation()->Ended());
+}
+
+} // namespace
+} // namespace orrelin
