@@ -7,6 +7,8 @@
 #include "frames/frmTop.h"
 #include "platform/FormGroup.h"
 
+#include <QEvent>
+
 namespace orrelin {
 
 void TfrmMiddle::ApplicationStateChanged(Qt::ApplicationState state)
