@@ -51,7 +51,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
-    Ahead = std::make_unique<PictureAhead>();
+    Ahead =
+        std::make_unique<PictureAhead>(PictureAhead::DefaultByteLimit(), Start.AheadSettle, Start.AheadClock);
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
 }
@@ -79,15 +80,9 @@ void TfrmMiddle::FormCreate()
 
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
-        if (!Start.Arguments.isEmpty()) {
-            const QSize screen = ScreenSize();
-            FirstLoad = std::make_unique<PictureLoad>(
-                QFileInfo(Start.Arguments.front()).absoluteFilePath(),
-                [screen](QSize full) { return orrelin::FitToScreen(full, screen, FrameSizes{}); },
-                [this] {
-                    QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection);
-                });
-        }
+        // Kept absolute: stepping through the folder and the file's menu need the folder.
+        if (!Start.Arguments.isEmpty())
+            OpenPicture(QFileInfo(Start.Arguments.front()).absoluteFilePath());
         LoadSkin();
         LoadButtonSet();
 
@@ -99,19 +94,13 @@ void TfrmMiddle::FormCreate()
     }
 }
 
-void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
+void TfrmMiddle::ShowCommandLinePicture(const QString &)
 {
-    // Kept absolute: stepping through the folder and the file's menu need the folder.
-    ImagePath = QFileInfo(argument).absoluteFilePath();
-    const PictureLoad::Preview first = FirstLoad->First();
-    CurrentImage = first.Picture;
-    if (!first.Reduced)
-        FirstLoad.reset();
-    NeighboursDue = true;
-    // The picture's own size, not the reduced copy's: the window is the same either way.
-    const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
-    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
+    // A moment's grace before the window first shows: most pictures are decoded by then, and
+    // the window opens at their size. A slower one follows when its decode is done, and a file
+    // that would take long cannot keep the window from showing.
+    if (Opening && Opening->WaitForFirst(StartupGrace))
+        OpeningDecoded();
 }
 
 void TfrmMiddle::FormShow()
@@ -124,7 +113,8 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
-    FirstLoad.reset();
+    Opening.reset();
+    FullLoad.reset();
     SkinBackground = QImage();
     ToolbarBackground.reset();
     CurrentImage.reset();
@@ -271,8 +261,8 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         PaintPanel(painter, Image2View(), Image2Levels);
         // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
         // full decode of a picture shown reduced at first.
-        if (FirstLoad)
-            FirstLoad->Continue();
+        if (FullLoad)
+            FullLoad->Continue();
         // A moment later still: the paint has yet to reach the screen through the X server
         // and the compositor, which share the processor with the decoding thread.
         if (NeighboursDue) {
@@ -397,17 +387,62 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
-    ImagePath = FileDrop1->Files().front();
-    // Freed before the next one is decoded, so two large pictures never share the memory.
-    FirstLoad.reset();
-    CurrentImage.reset();
+    OpenPicture(FileDrop1->Files().front());
+}
+
+QString TfrmMiddle::WantedPath() const
+{
+    return Opening ? Opening->Path() : ImagePath;
+}
+
+void TfrmMiddle::OpenPicture(const QString &path)
+{
+    // Whatever was asked for before is abandoned: its picture would come too late.
+    Opening.reset();
+    if (std::optional<QImage> ready = Ahead->Take(path)) {
+        FullLoad.reset();
+        ImagePath = path;
+        CurrentImage = std::move(*ready);
+        Image2Levels.Clear();
+        NeighboursDue = true;
+        ShowPictureFitted(CurrentImage->size());
+        return;
+    }
+    // Fitted as the group stands now; the decode must not reach back into the window.
+    const QSize screen = ScreenSize();
+    const FrameSizes frames = CurrentFrames();
+    Opening = std::make_unique<PictureLoad>(
+        path, [screen, frames](QSize full) { return orrelin::FitToScreen(full, screen, frames); });
+    connect(Opening.get(), &PictureLoad::FirstDecoded, this, &TfrmMiddle::OpeningDecoded);
+}
+
+void TfrmMiddle::OpeningDecoded()
+{
+    if (!Opening || !Opening->FirstReady())
+        return;
+    std::unique_ptr<PictureLoad> load = std::move(Opening);
+    disconnect(load.get(), &PictureLoad::FirstDecoded, this, nullptr);
+    PicturePreview first = load->TakeFirst();
+    FullLoad.reset();
+    ImagePath = load->Path();
+    CurrentImage = std::move(first.Picture);
     Image2Levels.Clear();
-    std::optional<QImage> ready = Ahead->Take(ImagePath);
-    CurrentImage = ready ? std::move(*ready) : LoadPicture(ImagePath);
     NeighboursDue = true;
-    const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
-    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
+    // The picture's own size, not the reduced copy's: the window is the same either way.
+    const QSize size = CurrentImage->isNull() ? QSize(0, 0) : first.FullSize;
+    if (first.Reduced) {
+        FullLoad = std::move(load);
+        connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
+    }
+    ShowPictureFitted(size);
+}
+
+void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
+{
+    const QSize fitted = FitToScreen(pictureSize.width(), pictureSize.height());
+    const int height = MiddleHeightFor(fitted.height());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), height);
+    RenderFrames(fitted.width(), height);
     Image2->update();
 }
 
@@ -430,7 +465,8 @@ void TfrmMiddle::OpenFromDialog()
 
 void TfrmMiddle::StepInFolder(int direction)
 {
-    const PathParts parts = SplitPicturePath(ImagePath);
+    // From the picture asked for last, so that stepping past a slow one does not wait for it.
+    const PathParts parts = SplitPicturePath(WantedPath());
     const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
     if (!FileListBox1.SetDirectory(folder)) {
         ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
@@ -448,10 +484,12 @@ void TfrmMiddle::StepInFolder(int direction)
 
 void TfrmMiddle::JoinFullPicture()
 {
-    if (!FirstLoad)
+    if (!FullLoad)
         return;
-    CurrentImage = FirstLoad->Full();
-    FirstLoad.reset();
+    const std::unique_ptr<PictureLoad> load = std::move(FullLoad);
+    // A full decode that fails after the reduced one did leaves the reduced copy shown.
+    if (QImage full = load->TakeFull(); !full.isNull())
+        CurrentImage = std::move(full);
     // Same view, sharper source: the halved copies of the reduced one no longer apply.
     Image2Levels.Clear();
     Image2->update();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/WindowGroup.h"
+#include "picture/FileStamp.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
 #include "view/FolderList.h"
@@ -35,6 +36,9 @@ struct StartOptions {
     QString ProgramFolder;
     QString SettingsPath;
     QStringList Arguments;
+    // How long a file must stand unchanged, by AheadClock, before a decode ahead of it is trusted.
+    std::chrono::nanoseconds AheadSettle = SettleTime;
+    WallClock AheadClock = SystemWallClock;
 };
 
 // The middle window of the group, the toolbar above the picture panel. It owns the group's
@@ -127,14 +131,25 @@ public:
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
 
-    // Opens FileDrop1's first file and sizes the group to it; the others are ignored.
+    // Opens FileDrop1's first file (see OpenPicture); the others are ignored.
     void FileDrop1Drop(QObject *sender = nullptr);
     // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
     // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round.
     void StepInFolder(int direction);
-    // Puts the full picture in place of the reduced copy that start-up showed first, waiting
-    // for its decode if need be; nothing to do otherwise. Whatever reads or changes the
+    // Opens path as the shown picture and sizes the group to it: at once when it was decoded
+    // ahead, else once its first decode, off the GUI thread, is done. Until then the window
+    // answers and the shown picture stays; a picture asked for meanwhile takes its place.
+    void OpenPicture(const QString &path);
+    // Whether a picture asked for is still decoding.
+    [[nodiscard]] bool PictureOpening() const { return Opening != nullptr; }
+    // The picture asked for last: the one decoding, else the one shown.
+    [[nodiscard]] QString WantedPath() const;
+    // Fits the group to a picture of pictureSize, places it, renders the frames and repaints
+    // the panel.
+    void ShowPictureFitted(QSize pictureSize);
+    // Puts the full picture in place of the reduced copy shown first, waiting for the decode of
+    // the shown file if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
     void JoinFullPicture();
     // Starts decoding the shown picture's neighbours in its folder, two each way, so that
@@ -178,6 +193,8 @@ private:
     void FormCreate();
     void FormDestroy();
     void ShowCommandLinePicture(const QString &argument);
+    // The first decode of the picture asked for is done: shows it.
+    void OpeningDecoded();
     bool Image2WindowProc(QEvent *event);
     bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
@@ -199,9 +216,11 @@ private:
     std::vector<FrameWindow *> FramesHiddenByMinimize;
     PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
     std::unique_ptr<PictureAhead> Ahead;
-    std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
+    std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
+    std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     static constexpr int NeighboursDelayMs = 250;
+    static constexpr std::chrono::milliseconds StartupGrace{500};
 };
 
 } // namespace orrelin

@@ -66,6 +66,7 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
         middle->Show();
         middle->FileDrop1->Files() = QStringList{broken};
         middle->FileDrop1Drop();
+        ASSERT_TRUE(test::WaitForPicture(*middle));
         ASSERT_EQ(middle->Width(), 0);
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
 
@@ -76,6 +77,7 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
 
         middle->FileDrop1->Files() = QStringList{good};
         middle->FileDrop1Drop();
+        ASSERT_TRUE(test::WaitForPicture(*middle));
         EXPECT_FALSE(middle->isMinimized());
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
         for (Form *frame : std::initializer_list<Form *>{middle->frmTop, middle->frmLeft, middle->frmRight,

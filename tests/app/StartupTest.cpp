@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,11 +149,7 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
     // The full decode begins once the first one has been painted.
     middle->Show();
-    for (int i = 0; i < 1000 && middle->CurrentImage->size() != QSize(3000, 2400); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return middle->CurrentImage->size() == QSize(3000, 2400); }, 20000));
 }
 
 TEST_F(StartupTest, UnreadablePictureGivesAnEmptyPictureZeroWide)

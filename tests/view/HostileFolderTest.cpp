@@ -54,6 +54,7 @@ protected:
         QStringList shown;
         for (int i = 0; i < count; ++i) {
             Middle->StepInFolder(direction);
+            EXPECT_TRUE(test::WaitForPicture(*Middle));
             EXPECT_TRUE(Middle->CurrentImage.has_value());
             EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
             shown.append(QFileInfo(Middle->ImagePath).fileName());

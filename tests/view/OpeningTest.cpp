@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "HostilePictures.h"
 #include "TestSupport.h"
 #include "ViewTestSupport.h"
 #include "app/frmMiddle.h"
+#include "picture/PictureAhead.h"
+#include "picture/PictureThreads.h"
 #include "view/FileDrop.h"
 
 #include <QAbstractItemView>
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,6 +53,7 @@ TEST_F(OpeningTest, ADroppedFileIsShownOnThePanelWithTheGroupSizedToIt)
     const QString path =
         WritePng(Pictures.filePath(QStringLiteral("dropped.png")), test::QuartersPicture({120, 80}));
     ASSERT_TRUE(test::DropOnPanel(*Middle, {path}));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
 
     EXPECT_EQ(Middle->ImagePath, path);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 120, 80 + Middle->ToolbarHeight()));
@@ -94,6 +100,7 @@ TEST_F(OpeningTest, OnlyTheFirstOfSeveralDroppedFilesOpens)
         Picture(QStringLiteral("3.png"), {30, 30}), Picture(QStringLiteral("4.png"), {40, 40})};
     Middle->Show();
     ASSERT_TRUE(test::DropOnPanel(*Middle, paths));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, paths[0]);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(10, 10));
     EXPECT_EQ(Middle->FileDrop1->FileCount(), 4);
@@ -186,6 +193,7 @@ TEST_F(OpeningTest, TheOpenDialogOffersPicturesWithoutRegardToCaseAndOpensTheCho
         return true;
     });
     Middle->OpenFromDialog();
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
 
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
                                     QStringLiteral("All Files (*)")}));
@@ -248,6 +256,7 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
     for (const auto &c : cases) {
         Open(*Middle, Path(QString::fromUtf8(c.Shown)));
         Middle->StepInFolder(c.Direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->BoundsRect().size(), c.Size + QSize(0, Middle->ToolbarHeight()));
@@ -261,6 +270,7 @@ TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
         Middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(QFileInfo(Middle->ImagePath).fileName());
     }
     EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "A.png"}));
@@ -275,6 +285,7 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
         const QColor colour = direction > 0 ? Qt::blue : Qt::green;
         WritePng(only, Filled({20, 15}, colour));
         Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, only);
         EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 15));
         EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), colour);
@@ -283,17 +294,69 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
 
 TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
 {
+    // Every file here was written just now; a clock an hour ahead lets the decodes ahead be
+    // trusted, so that only the check of the file's stamp stands between a stale one and the screen.
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    const struct {
+        const char *Neighbour;
+        int Direction;
+        bool Changed;
+    } cases[] = {
+        {"c.gif", -1, false},
+        {"B.jpg", +1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Neighbour);
+        Middle = std::make_unique<TfrmMiddle>(options);
+        const QString neighbour = Path(QString::fromUtf8(c.Neighbour));
+        const QImage before = QImage(neighbour).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        Open(*Middle, Path(QStringLiteral("a.png")));
+        Middle->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        if (c.Changed) {
+            ASSERT_TRUE(test::WaitForLaterFileTime(neighbour));
+            WritePng(neighbour, Filled({25, 15}, Qt::blue));
+        }
+        Middle->StepInFolder(c.Direction);
+        // Taken from the decode ahead when unchanged, so shown at once; decoded anew otherwise.
+        EXPECT_EQ(Middle->PictureOpening(), c.Changed);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, neighbour);
+        EXPECT_EQ(*Middle->CurrentImage, c.Changed ? Filled({25, 15}, Qt::blue) : before);
+    }
+}
+
+TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
+{
     Open(*Middle, Path(QStringLiteral("a.png")));
-    QCoreApplication::processEvents(); // the first paint, after which the neighbours are decoded
-    Middle->DecodeNeighboursAhead();
-    WritePng(Path(QStringLiteral("B.jpg")), Filled({25, 15}, Qt::blue));
     Middle->StepInFolder(+1);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::blue));
-    // Back again onto a picture that was shown: still what is on disk.
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     WritePng(Path(QStringLiteral("a.png")), Filled({12, 12}, Qt::green));
     Middle->StepInFolder(-1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
+}
+
+TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
+{
+    // Between a.png and B.jpg, a picture that takes a while to decode.
+    const QString slow = WriteFile(Path(QStringLiteral("aslow.png")), test::ZeroPng(6000, 6000, 8));
+    Open(*Middle, Path(QStringLiteral("a.png")));
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(Middle->PictureOpening());
+    EXPECT_EQ(Middle->WantedPath(), slow);
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("a.png"))) << "the shown picture stays meanwhile";
+
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+    EXPECT_GT(OpeningThreads().activeThreadCount(), 0) << "shown while the slow decode still runs";
+    // When the abandoned decode ends, its picture does not take the place of the one asked for.
+    OpeningThreads().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
 }
 
 TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
@@ -326,6 +389,7 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
         Open(*Middle, shown);
         if (c.ReadBefore) {
             Middle->StepInFolder(+1);
+            ASSERT_TRUE(test::WaitForPicture(*Middle));
             Open(*Middle, shown);
         }
         ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -345,16 +409,20 @@ TEST_F(StepInFolderTest, FilesAddedLaterAreSeenOnlyOnceTheFolderChanges)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
     Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     ASSERT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
     Picture(QStringLiteral("b2.png"));
     Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
 
     QTemporaryDir elsewhere;
     Open(*Middle, WritePng(elsewhere.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)));
     Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     Open(*Middle, Path(QStringLiteral("B.jpg")));
     Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("b2.png")));
 }
 
@@ -366,9 +434,11 @@ TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
     QDir::setCurrent(before);
 
     fresh->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*fresh));
     EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("a.png")));
     fresh->ImagePath.clear();
     fresh->StepInFolder(-1);
+    ASSERT_TRUE(test::WaitForPicture(*fresh));
     EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("c.gif")));
 }
 
