@@ -7,8 +7,8 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "platform/Application.h"
 #include "picture/PictureCache.h"
+#include "platform/Application.h"
 #include "toolbar/SkinButton.h"
 
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 // neighbour decoded ahead against one that is not.
 #include "Photo.h"
 #include "app/frmMiddle.h"
-#include "platform/Application.h"
 #include "picture/Picture.h"
 #include "picture/PictureAhead.h"
 #include "picture/PictureLoad.h"
+#include "platform/Application.h"
 
 #include <QDir>
 #include <QImageWriter>

@@ -6,9 +6,9 @@
 #include "app/WindowGroup.h"
 #include "frames/BorderResize.h"
 #include "frames/FrameComposition.h"
+#include "picture/Picture.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "picture/Picture.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinInfo.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
+#include "desktop/XdgEnvironment.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
-#include "desktop/XdgEnvironment.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "skin/SkinInfo.h"
 
 #include <QMessageBox>
@@ -9,7 +10,7 @@ namespace orrelin {
 
 void TfrmMiddle::ShowSkinInfo()
 {
-    const IniFile ini(SkinFolderPath() + QStringLiteral("values.ini"));
+    const IniFile ini(FindInFolder(SkinFolderPath(), QStringLiteral("values.ini")));
     const QString general = QStringLiteral("general");
     const QString message = SkinInfoMessage(ini.ReadString(general, QStringLiteral("name"), QString()),
                                             ini.ReadString(general, QStringLiteral("author"), QString()),

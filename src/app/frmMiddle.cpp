@@ -197,16 +197,16 @@ QColor TfrmMiddle::WindowColor() const
 
 QString TfrmMiddle::SkinFolderPath() const
 {
-    return JoinPath(Start.ProgramFolder, SkinDir) + u'/';
+    return FindInFolder(Start.ProgramFolder, SkinDir) + u'/';
 }
 
 void TfrmMiddle::LoadSkin()
 {
     const QString folder = SkinFolderPath();
     // One reader serves the middle window and the four frames.
-    const IniFile file(ResolvePathNoCase(folder + QStringLiteral("values.ini")));
+    const IniFile file(FindInFolder(folder, QStringLiteral("values.ini")));
     ToolbarBackground.reset();
-    SkinBackground = LoadPictureNoCase(folder + QStringLiteral("bg.bmp"));
+    SkinBackground = LoadPictureNoCase(FindInFolder(folder, QStringLiteral("bg.bmp")));
 
     const MiddleSkinValues values = ReadMiddleSkinValues(file);
     SkinFrames = values.Frames;

@@ -35,7 +35,8 @@ bool IsModeAction(const QString &lowered, bool &selectedInMoveMode)
 
 void TfrmMiddle::LoadButtonSet()
 {
-    const IniFile ini(JoinPath(JoinPath(Start.ProgramFolder, ButtonSetDir), QStringLiteral("values.ini")));
+    const IniFile ini(
+        FindInFolder(FindInFolder(Start.ProgramFolder, ButtonSetDir), QStringLiteral("values.ini")));
     ButtonList.clear();
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
     SetToolbarHeight(
@@ -180,8 +181,8 @@ void TfrmMiddle::ToolbarMouseUp(Qt::MouseButton button, int x, int y)
             hit->ExecuteAction();
         return;
     }
-    if (const auto folder =
-            ChooseFolderAtCursor(ListSubfolders(JoinPath(Start.ProgramFolder, QStringLiteral("Buttons")))))
+    if (const auto folder = ChooseFolderAtCursor(
+            ListSubfolders(FindInFolder(Start.ProgramFolder, QStringLiteral("Buttons")))))
         DUMMYITEM1Click(*folder);
 }
 

@@ -46,6 +46,8 @@ FilePropertiesDialog::FilePropertiesDialog(const FileProperties &properties, QWi
     addRow(QStringLiteral("Type:"), type);
     addRow(QStringLiteral("Size:"), SizeText(properties.Size));
     addRow(QStringLiteral("Picture size:"), pictureSize);
+    if (properties.Orientation != 0)
+        addRow(QStringLiteral("Orientation:"), OrientationText(properties.Orientation));
     addRow(QStringLiteral("Modified:"), QLocale().toString(properties.Modified, QLocale::LongFormat));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);

@@ -3,6 +3,7 @@
 
 #include "app/frmMiddle.h"
 #include "picture/Picture.h"
+#include "platform/Paths.h"
 #include "skin/SkinDescription.h"
 
 namespace orrelin {
@@ -28,7 +29,7 @@ QImage FrameWindow::LoadBorderImage(const QString &name) const
     const QString folder = SkinFolder();
     if (folder.isEmpty())
         return {};
-    return LoadPictureNoCase(folder + BorderPrefix(!Middle || Middle->IsActive) + name);
+    return LoadPictureNoCase(FindInFolder(folder, BorderPrefix(!Middle || Middle->IsActive) + name));
 }
 
 } // namespace orrelin

@@ -152,7 +152,7 @@ void TfrmTop::ShowSkinMenu()
 {
     if (!Middle)
         return;
-    const QString skins = JoinPath(Middle->Options().ProgramFolder, QStringLiteral("Skins"));
+    const QString skins = FindInFolder(Middle->Options().ProgramFolder, QStringLiteral("Skins"));
     if (const auto folder = ChooseFolderAtCursor(ListSubfolders(skins)))
         DUMMY1Click(*folder);
 }

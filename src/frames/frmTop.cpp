@@ -5,6 +5,7 @@
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include <QPainter>
 
@@ -45,9 +46,9 @@ void TfrmTop::RenderFrame(int width, int height)
     if (!picture.isNull()) {
         const QString folder = SkinFolder();
         const auto strip = [&](const char16_t *name) {
-            return folder.isEmpty()
-                       ? QImage()
-                       : LoadPictureNoCase(folder + TitleStripPrefix(look) + QString::fromUtf16(name));
+            return folder.isEmpty() ? QImage()
+                                    : LoadPictureNoCase(FindInFolder(folder, TitleStripPrefix(look) +
+                                                                                 QString::fromUtf16(name)));
         };
         QPainter painter(&picture);
         DrawTitleStrip(painter, picture.size(), strip(u"left_top.png"), strip(u"top.png"),
@@ -87,7 +88,8 @@ void TfrmTop::LoadSkinValues(const IniFile &file)
     Skin = ReadTitleBarSkin(file);
     const QString folder = SkinFolder();
     const auto load = [&](const char16_t *name) {
-        return folder.isEmpty() ? QImage() : LoadPictureNoCase(folder + QString::fromUtf16(name));
+        return folder.isEmpty() ? QImage()
+                                : LoadPictureNoCase(FindInFolder(folder, QString::fromUtf16(name)));
     };
     for (int b = 0; b < CaptionButtonCount; ++b) {
         const CaptionButtonFiles &files = CaptionButtonFileNames[std::size_t(b)];

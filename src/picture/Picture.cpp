@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Picture.h"
 
+#include "picture/ColourProfile.h"
+#include "picture/JpegFrame.h"
+#include "picture/Orientation.h"
 #include "picture/PictureCache.h"
+#include "picture/PictureLoad.h"
+#include "picture/PictureReader.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
@@ -11,6 +17,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unistd.h>
+#include <vector>
 
 namespace orrelin {
 
@@ -27,39 +34,232 @@ int PictureAllocationLimitMB()
     return limit;
 }
 
-namespace {
-// Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
 bool FitsAllocationLimit(QSize size)
 {
     // Pixels, not bytes: sides of 2^31 - 1 would take the byte count past 64 bits.
     return qint64(size.width()) * size.height() <= qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
 }
-} // namespace
 
-QImage LoadPicture(const QString &path)
+QString PictureFailureText(PictureFailure failure)
 {
-    // A fifo or device would block the reader or never end; only regular files are pictures.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    switch (failure) {
+    case PictureFailure::None:
         return {};
-    // Set once: the reader's limit is one global, and pictures are also decoded off the GUI thread.
+    case PictureFailure::Unreadable:
+        return QStringLiteral("not a picture this program can read");
+    case PictureFailure::TooLarge:
+        return QStringLiteral("too large for this computer's memory");
+    case PictureFailure::Damaged:
+        return QStringLiteral("damaged file");
+    }
+    return {};
+}
+
+namespace {
+
+const std::vector<ForeignReader> &ForeignReaders()
+{
+    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader()};
+    return readers;
+}
+
+// The reader of a format Qt does not know that recognises the file at path, or none.
+const ForeignReader *ForeignReaderFor(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray head = file.read(64);
+    for (const ForeignReader &reader : ForeignReaders()) {
+        if (reader.Recognises(head))
+            return &reader;
+    }
+    return nullptr;
+}
+
+// Facts that make decoding refuse: a file of no picture, or one that cannot be what it declares.
+PictureFacts Refused(PictureFailure failure)
+{
+    PictureFacts facts;
+    facts.Failure = failure;
+    return facts;
+}
+
+// The facts of a file Qt reads, from its reader before anything is decoded.
+PictureFacts QtFacts(QImageReader &reader, const QString &path)
+{
+    PictureFacts facts;
+    facts.Format = reader.format();
+    if (facts.Format.isEmpty())
+        return Refused(PictureFailure::Unreadable);
+    facts.StoredSize = reader.size();
+    facts.Orientation = OrientationOf(reader.transformation());
+    facts.UprightSize = OrientedSize(facts.StoredSize, facts.Orientation);
+    if (facts.StoredSize.isValid() && !FitsAllocationLimit(facts.StoredSize))
+        facts.Failure = PictureFailure::TooLarge;
+    if (facts.Format == "jpeg") {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Refused(PictureFailure::Unreadable);
+        const JpegFrame frame = ReadJpegFrame(file);
+        if (!JpegCanHold(frame, file.size()))
+            facts.Failure = PictureFailure::Damaged;
+        // A progressive decode also holds two bytes per sample of every component as coefficients.
+        else if (frame.Progressive &&
+                 !FitsAllocationLimit(
+                     QSize(frame.Size.width(), frame.Size.height() * (4 + 2 * frame.Components) / 4)))
+            facts.Failure = PictureFailure::TooLarge;
+    }
+    return facts;
+}
+
+PictureFacts ForeignFacts(const ForeignReader &reader, const QString &path)
+{
+    PictureFacts facts = reader.Facts(path);
+    facts.Format = reader.Format;
+    if (facts.Failure == PictureFailure::None && !facts.StoredSize.isValid())
+        facts.Failure = PictureFailure::Damaged;
+    facts.UprightSize = OrientedSize(facts.StoredSize, facts.Orientation);
+    if (facts.Failure == PictureFailure::None && !FitsAllocationLimit(facts.StoredSize))
+        facts.Failure = PictureFailure::TooLarge;
+    return facts;
+}
+
+void SetReaderLimitOnce()
+{
+    // Set once: the reader's limit is one global, and pictures are decoded on several threads.
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(PictureAllocationLimitMB()); });
+}
+
+// A fifo or device would block the reader or never end; only regular files are pictures.
+bool IsFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+DecodedPicture Failed(PictureFailure failure, const PictureFacts &facts = {})
+{
+    DecodedPicture result;
+    result.Failure = failure;
+    result.FullSize = facts.UprightSize.isValid() ? facts.UprightSize : QSize(0, 0);
+    result.Orientation = facts.Orientation;
+    return result;
+}
+
+} // namespace
+
+PictureFacts ReadPictureFacts(const QString &path)
+{
+    if (!IsFile(path))
+        return Refused(PictureFailure::Unreadable);
+    if (const ForeignReader *foreign = ForeignReaderFor(path))
+        return ForeignFacts(*foreign, path);
+    SetReaderLimitOnce();
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
-    // fourfold in the conversion below. The size the header declares is checked against the
-    // shown format before a pixel is decoded.
-    if (const QSize declared = reader.size(); declared.isValid() && !FitsAllocationLimit(declared))
-        return {};
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull() || !FitsAllocationLimit(picture.size()))
-        return {};
+    return QtFacts(reader, path);
+}
+
+QSize UprightSize(const QString &path)
+{
+    const PictureFacts facts = ReadPictureFacts(path);
+    return facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
+}
+
+DecodedPicture DecodePicture(const QString &path, QSize fit)
+{
+    if (!IsFile(path))
+        return Failed(PictureFailure::Unreadable);
+    PictureFacts facts;
+    RawPicture raw;
+    bool reduced = false;
+    if (const ForeignReader *foreign = ForeignReaderFor(path)) {
+        facts = ForeignFacts(*foreign, path);
+        if (facts.Failure != PictureFailure::None)
+            return Failed(facts.Failure, facts);
+        raw = foreign->Decode(path);
+        if (raw.Failure != PictureFailure::None || raw.Picture.isNull())
+            return Failed(raw.Failure != PictureFailure::None ? raw.Failure : PictureFailure::Damaged, facts);
+    } else {
+        SetReaderLimitOnce();
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
+        // fourfold in the conversion below. The declared size is checked against the shown
+        // format before a pixel is decoded, on the reduced path too.
+        facts = QtFacts(reader, path);
+        if (facts.Failure != PictureFailure::None)
+            return Failed(facts.Failure, facts);
+        // Only JPEG's reader scales inside its decoder; others would decode in full and shrink.
+        if (fit.isValid() && facts.Format == "jpeg" && facts.StoredSize.isValid()) {
+            const QSize scaled = ReducedDecodeSize(facts.StoredSize, OrientedSize(fit, facts.Orientation));
+            if (scaled != facts.StoredSize) {
+                reader.setScaledSize(scaled);
+                reduced = true;
+            }
+        }
+        if (!reader.read(&raw.Picture) || raw.Picture.isNull())
+            return Failed(PictureFailure::Damaged, facts);
+        raw.Orientation = facts.Orientation;
+        // Only an embedded profile counts: Qt also makes a space up from a PNG's gamma alone.
+        if (!raw.Picture.colorSpace().iccProfile().isEmpty())
+            raw.Space = raw.Picture.colorSpace();
+        else {
+            // Qt drops a profile it cannot parse; lcms2 may still convert from it.
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                raw.Icc = EmbeddedIccProfile(file, facts.Format);
+        }
+    }
+    if (!FitsAllocationLimit(raw.Picture.size()))
+        return Failed(PictureFailure::TooLarge, facts);
+
+    DecodedPicture result;
+    QImage &picture = raw.Picture;
+    if (raw.Space.isValid() || !raw.Icc.isEmpty())
+        ConvertToSrgb(picture, raw.Space, raw.Icc);
     // In place: a new copy of a 24 MP picture costs forty times as much.
     picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return {};
-    return picture;
+        return Failed(PictureFailure::TooLarge, facts);
+    OrientUpright(picture, raw.Orientation);
+    if (picture.isNull())
+        return Failed(PictureFailure::TooLarge, facts);
+    result.Picture = std::move(picture);
+    result.Orientation = raw.Orientation;
+    result.Reduced = reduced;
+    result.FullSize = reduced && facts.UprightSize.isValid() ? facts.UprightSize : result.Picture.size();
+    return result;
+}
+
+QImage LoadPicture(const QString &path)
+{
+    return DecodePicture(path).Picture;
+}
+
+QStringList SupportedPictureSuffixes()
+{
+    QStringList suffixes;
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    for (const QByteArray &format : formats)
+        suffixes += QString::fromLatin1(format).toLower();
+    for (const ForeignReader &reader : ForeignReaders())
+        suffixes += reader.Suffixes;
+    suffixes.removeDuplicates();
+    return suffixes;
+}
+
+QStringList SupportedPictureMimeTypes()
+{
+    QStringList types;
+    const QList<QByteArray> mimeTypes = QImageReader::supportedMimeTypes();
+    for (const QByteArray &type : mimeTypes)
+        types += QString::fromLatin1(type);
+    for (const ForeignReader &reader : ForeignReaders())
+        types += reader.MimeTypes;
+    types.removeDuplicates();
+    return types;
 }
 
 QImage LoadPictureNoCase(const QString &path)

@@ -1,15 +1,62 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace orrelin {
 
-// Loads the first frame of a picture file as premultiplied ARGB32, leaving any embedded colour
-// profile and orientation alone. Any failure (missing, unreadable, not a picture, too large
-// for memory, not a regular file) gives the empty picture: a null QImage of 0 x 0.
+// Why a picture file gives no picture.
+enum class PictureFailure {
+    None,
+    Unreadable, // missing, not a regular file, or not a picture any reader here knows
+    TooLarge,   // the size it declares is beyond the memory pictures may take
+    Damaged,    // its header declares more than its bytes can hold, or its data is broken
+};
+
+// The words the user reads after "Cannot open NAME: "; empty for PictureFailure::None.
+[[nodiscard]] QString PictureFailureText(PictureFailure failure);
+
+// What a picture file's header tells without a pixel being decoded.
+struct PictureFacts {
+    QSize StoredSize;    // as the pixels are stored; invalid when the header cannot be read
+    QSize UprightSize;   // as the picture is shown, after its orientation
+    int Orientation = 1; // the EXIF orientation, 1 to 8; 1 when the file has none
+    QByteArray Format;   // the reader's name: "jpeg", "png", "avif", "heif", "jxl" ...
+    PictureFailure Failure = PictureFailure::None; // what decoding would refuse before allocating
+};
+
+// Reads the header of the picture at path; safe on any thread.
+[[nodiscard]] PictureFacts ReadPictureFacts(const QString &path);
+
+// The size the picture at path is shown at, upright; invalid when its header cannot be read.
+[[nodiscard]] QSize UprightSize(const QString &path);
+
+// A decoded picture with what became of the decode.
+struct DecodedPicture {
+    QImage Picture;      // upright, in sRGB, premultiplied ARGB32; the empty picture on failure
+    QSize FullSize;      // the picture's own upright size, also when Picture is reduced
+    int Orientation = 1; // the EXIF orientation that was applied
+    bool Reduced = false;
+    PictureFailure Failure = PictureFailure::None;
+};
+
+// Decodes the first frame of the picture at path, turned upright and converted to sRGB from its
+// embedded colour profile. With fit valid and a reader that scales while decoding (JPEG), the
+// picture comes reduced, halved as often as it stays at least fit both ways. Safe on any thread.
+[[nodiscard]] DecodedPicture DecodePicture(const QString &path, QSize fit = {});
+
+// The full picture of DecodePicture: any failure gives the empty picture, a null QImage of 0 x 0.
 [[nodiscard]] QImage LoadPicture(const QString &path);
+
+// The file name suffixes of every picture format loading reads, lower case without the dot.
+[[nodiscard]] QStringList SupportedPictureSuffixes();
+
+// The mime types of every picture format loading reads.
+[[nodiscard]] QStringList SupportedPictureMimeTypes();
 
 // LoadPicture of the file path names when its components are matched without regard to case,
 // decoded again only when the file has changed since the last call (skin images are read at

@@ -5,7 +5,6 @@
 #include "picture/PictureLoad.h"
 #include "picture/PictureThreads.h"
 
-#include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -18,11 +17,11 @@ PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono:
                                   const WallClock &clock)
 {
     PictureAhead::Decoded decoded;
-    // The header tells the size without decoding; a picture that would pass the bound is left
-    // for opening to load when it is shown.
-    const QSize size = QImageReader(path).size();
-    decoded.Fits =
-        size.isValid() && DeclaredSizeFits(size) && qint64(size.width()) * size.height() * 4 <= room;
+    // The header tells the size without decoding; a picture that would pass the bound, or that
+    // decoding would refuse, is left for opening to load and explain when it is shown.
+    const PictureFacts facts = ReadPictureFacts(path);
+    const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
+    decoded.Fits = size.isValid() && qint64(size.width()) * size.height() * 4 <= room;
     if (!decoded.Fits)
         return decoded;
     // Taken before the decode, so a change made while decoding shows as a change.

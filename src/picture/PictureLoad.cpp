@@ -27,82 +27,48 @@ QSize ReducedDecodeSize(QSize full, QSize fit)
     return size;
 }
 
-bool DeclaredSizeFits(QSize size)
+OpenFailure OpenFailureOf(const QString &path, PictureFailure failure)
 {
-    // Pixels, not bytes: sides of 2^31 - 1 would take the byte count past 64 bits.
-    return qint64(size.width()) * size.height() <= qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 4;
-}
-
-OpenFailure WhyUnreadable(const QString &path, QSize *declared)
-{
+    switch (failure) {
+    case PictureFailure::None:
+        return OpenFailure::None;
+    case PictureFailure::TooLarge:
+        return OpenFailure::TooLarge;
+    case PictureFailure::Damaged:
+        return OpenFailure::Damaged;
+    case PictureFailure::Unreadable:
+        break;
+    }
+    // Told apart here, where the user's next move depends on it.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return OpenFailure::Missing;
     if (!info.isFile())
         return OpenFailure::NotAFile;
-    // Opened for real: permission bits do not tell the whole story (ACLs, root).
+    // Opened for real: the permission bits do not tell the whole story (ACLs, root).
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == EACCES || errno == EPERM ? OpenFailure::PermissionDenied : OpenFailure::Missing;
+        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::PermissionDenied;
     ::close(fd);
-    QImageReader reader(path);
-    if (reader.format().isEmpty())
-        return OpenFailure::NotAPicture;
-    const QSize size = reader.size();
-    if (declared && size.isValid())
-        *declared = size;
-    if (size.isValid() && !DeclaredSizeFits(size))
-        return OpenFailure::TooLarge;
-    return OpenFailure::Damaged;
+    return OpenFailure::NotAPicture;
 }
-
-namespace {
-
-// The reduced copy, or the null picture when the reader cannot make one cheaply.
-QImage DecodeReduced(const QString &path, const std::function<QSize(QSize)> &shownSize, QSize fullSize)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    // Only JPEG's reader scales inside its decoder; others would decode in full and shrink.
-    if (reader.format() != "jpeg" || !fullSize.isValid())
-        return {};
-    const QSize reduced = ReducedDecodeSize(fullSize, shownSize(fullSize));
-    if (reduced == fullSize)
-        return {};
-    reader.setScaledSize(reduced);
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        return {};
-    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return {};
-    return picture;
-}
-
-PicturePreview Failed(const QString &path)
-{
-    PicturePreview preview;
-    preview.Failure = WhyUnreadable(path, &preview.FullSize);
-    return preview;
-}
-
-} // namespace
 
 PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)> &shownSize)
 {
-    if (!QFileInfo(path).isFile())
-        return Failed(path);
-    // Before a pixel is decoded, reduced or not: a few hundred bytes may declare gigabytes.
-    const QSize declared = QImageReader(path).size();
-    if (declared.isValid() && !DeclaredSizeFits(declared))
-        return Failed(path);
-    if (QImage reduced = DecodeReduced(path, shownSize, declared); !reduced.isNull())
-        return {std::move(reduced), declared, true, OpenFailure::None};
-    QImage full = LoadPicture(path);
-    if (full.isNull())
-        return Failed(path);
-    const QSize size = full.size();
-    return {std::move(full), size, false, OpenFailure::None};
+    // The header gives the upright size, checked against the memory limit, before any pixel is
+    // decoded: a few hundred bytes may declare gigabytes.
+    const PictureFacts facts = ReadPictureFacts(path);
+    DecodedPicture decoded;
+    if (facts.Failure != PictureFailure::None)
+        decoded.Failure = facts.Failure;
+    else
+        decoded = DecodePicture(path, facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize());
+    if (decoded.Failure != PictureFailure::None || decoded.Picture.isNull()) {
+        const PictureFailure failure =
+            decoded.Failure != PictureFailure::None ? decoded.Failure : PictureFailure::Damaged;
+        return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure)};
+    }
+    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None};
 }
 
 PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/Picture.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QImage>
@@ -17,7 +19,7 @@ class QSemaphore;
 
 namespace orrelin {
 
-// Why a file gave no picture.
+// Why a file gave no picture, as the user is told.
 enum class OpenFailure {
     None,
     Missing,          // nothing by that name, or it went before it could be read
@@ -28,12 +30,8 @@ enum class OpenFailure {
     Damaged           // a reader knows its kind but cannot decode it
 };
 
-// Why path gives no picture, told from the file and its header without decoding it; declared
-// receives the size the header declares, when it declares one.
-[[nodiscard]] OpenFailure WhyUnreadable(const QString &path, QSize *declared = nullptr);
-
-// Whether a picture of size, decoded as premultiplied ARGB32, stays within the memory limit.
-[[nodiscard]] bool DeclaredSizeFits(QSize size);
+// What the user is told of a file that decoding refused for failure.
+[[nodiscard]] OpenFailure OpenFailureOf(const QString &path, PictureFailure failure);
 
 // The first picture that opening a file shows, and what is known of the file.
 struct PicturePreview {
@@ -43,8 +41,8 @@ struct PicturePreview {
     OpenFailure Failure = OpenFailure::None;
 };
 
-// The first decode of path: where the reader can scale while decoding (JPEG) and the picture
-// is at least twice shownSize(its size) both ways, a reduced copy no smaller than that;
+// The first decode of path: where the reader can scale while decoding (JPEG) and the upright
+// picture is at least twice shownSize(its size) both ways, a reduced copy no smaller than that;
 // otherwise the full picture. The declared size is checked against the memory limit first.
 [[nodiscard]] PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)> &shownSize);
 

@@ -71,6 +71,11 @@ QString ResolvePathNoCase(const QString &path)
     return resolved;
 }
 
+QString FindInFolder(const QString &folder, const QString &relative)
+{
+    return ResolvePathNoCase(JoinPath(folder, relative));
+}
+
 PathParts SplitPicturePath(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

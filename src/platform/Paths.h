@@ -28,6 +28,11 @@ inline constexpr char16_t SharedInstallMarker[] = u"settings-per-user";
 // case (the exact name is tried first). Returns path unchanged when nothing matches.
 [[nodiscard]] QString ResolvePathNoCase(const QString &path);
 
+// The file or folder that relative names inside folder, as skins, button sets and the settings
+// name them: "\" is a separator too, and each component is matched exactly first, then without
+// regard to case. Every reader of a skin or button-set file finds it through here.
+[[nodiscard]] QString FindInFolder(const QString &folder, const QString &relative);
+
 // Splits a picture path at its last "/" into the folder (no trailing "/" except for the root)
 // and the file name. A path without "/" has an empty folder.
 struct PathParts {

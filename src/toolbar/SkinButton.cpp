@@ -32,7 +32,7 @@ void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)
     const QString folder = QFileInfo(ini.FileName()).absolutePath();
     const auto picture = [&](const char *key) {
         const QString name = ini.ReadString(section, QString::fromLatin1(key), QString());
-        return name.isEmpty() ? QImage() : LoadPictureNoCase(JoinPath(folder, name));
+        return name.isEmpty() ? QImage() : LoadPictureNoCase(FindInFolder(folder, name));
     };
     Action = ini.ReadString(section, QStringLiteral("Action"), QString());
     X = ini.ReadInteger(section, QStringLiteral("X"), 0);

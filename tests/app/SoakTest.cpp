@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A long random use of the real windows: a seeded sequence of what a user can do, checking after
 // every step that the five windows still frame the middle window. ORRELIN_SOAK_STEPS sets the
-// length, ORRELIN_SOAK_SEED repeats a run; the seed is printed with every failure.
+// length; ORRELIN_SOAK_SEED repeats a run, and ORRELIN_SOAK_SEED=random takes a new one. Without
+// it the run is the same every time, so a red CI can be repeated; the seed is printed on failure.
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
@@ -45,6 +46,8 @@ void InstallBundledLooks(const test::ProgramFolder &program)
         }
     }
 }
+
+constexpr qint64 DefaultSeed = 20261216;
 
 qint64 FromEnvironment(const char *name, qint64 fallback)
 {
@@ -323,8 +326,9 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
 
 TEST(SoakTest, RandomUseKeepsTheGroupFramed)
 {
-    const quint64 seed =
-        quint64(FromEnvironment("ORRELIN_SOAK_SEED", qint64(QRandomGenerator::global()->generate())));
+    const quint64 seed = qEnvironmentVariable("ORRELIN_SOAK_SEED") == u"random"
+                             ? QRandomGenerator::global()->generate()
+                             : quint64(FromEnvironment("ORRELIN_SOAK_SEED", DefaultSeed));
     const qint64 steps = FromEnvironment("ORRELIN_SOAK_STEPS", DefaultSteps);
     SCOPED_TRACE(
         QStringLiteral("ORRELIN_SOAK_SEED=%1 ORRELIN_SOAK_STEPS=%2").arg(seed).arg(steps).toStdString());

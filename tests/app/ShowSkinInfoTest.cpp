@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "skin/SkinInfo.h"
-
 #include "TestSupport.h"
+#include "skin/SkinInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+#include "picture/Orientation.h"
+#include "picture/PictureReader.h"
+
+#include <QFile>
+
+#include <avif/avif.h>
+#include <memory>
+
+namespace orrelin {
+
+namespace {
+
+struct DecoderDeleter {
+    void operator()(avifDecoder *decoder) const { avifDecoderDestroy(decoder); }
+};
+using Decoder = std::unique_ptr<avifDecoder, DecoderDeleter>;
+
+// A decoder that has parsed the file's boxes, or none when the file is not a readable AVIF.
+Decoder Parsed(const QString &path)
+{
+    Decoder decoder(avifDecoderCreate());
+    if (!decoder)
+        return {};
+    decoder->maxThreads = 2;
+    // Loading checks the declared size against its own limit; the library's default is lower.
+    decoder->imageSizeLimit = AVIF_DEFAULT_IMAGE_SIZE_LIMIT;
+    decoder->strictFlags = AVIF_STRICT_DISABLED;
+    if (avifDecoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK ||
+        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+        return {};
+    return decoder;
+}
+
+int OrientationOfImage(const avifImage &image)
+{
+    const int turns = (image.transformFlags & AVIF_TRANSFORM_IROT) ? image.irot.angle : 0;
+    const int mirror = (image.transformFlags & AVIF_TRANSFORM_IMIR) ? image.imir.mode : -1;
+    return OrientationOfTurnAndMirror(turns, mirror);
+}
+
+bool Recognises(const QByteArray &head)
+{
+    if (head.size() < 12 || head.mid(4, 4) != "ftyp")
+        return false;
+    avifROData data{reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())};
+    return avifPeekCompatibleFileType(&data);
+}
+
+PictureFacts Facts(const QString &path)
+{
+    PictureFacts facts;
+    const Decoder decoder = Parsed(path);
+    if (!decoder) {
+        facts.Failure = PictureFailure::Damaged;
+        return facts;
+    }
+    facts.StoredSize = QSize(int(decoder->image->width), int(decoder->image->height));
+    facts.Orientation = OrientationOfImage(*decoder->image);
+    return facts;
+}
+
+RawPicture Decode(const QString &path)
+{
+    RawPicture raw;
+    raw.Failure = PictureFailure::Damaged;
+    const Decoder decoder = Parsed(path);
+    if (!decoder || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
+        return raw;
+    avifImage *image = decoder->image;
+    const bool alpha = image->alphaPlane != nullptr;
+    QImage picture(int(image->width), int(image->height),
+                   alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (picture.isNull()) {
+        raw.Failure = PictureFailure::TooLarge;
+        return raw;
+    }
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, image);
+    // ARGB32 lies in memory as B, G, R, A on the little-endian machines Qt 6 runs on.
+    rgb.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_ARGB;
+    rgb.depth = 8;
+    rgb.pixels = picture.bits();
+    rgb.rowBytes = uint32_t(picture.bytesPerLine());
+    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
+        return raw;
+    raw.Picture = std::move(picture);
+    raw.Orientation = OrientationOfImage(*image);
+    if (image->icc.size > 0)
+        raw.Icc = QByteArray(reinterpret_cast<const char *>(image->icc.data), qsizetype(image->icc.size));
+    else
+        raw.Space = SpaceOfCodePoints(image->colorPrimaries, image->transferCharacteristics);
+    raw.Failure = PictureFailure::None;
+    return raw;
+}
+
+} // namespace
+
+ForeignReader AvifReader()
+{
+    return {"avif", {QStringLiteral("avif")}, {QStringLiteral("image/avif")}, Recognises, Facts, Decode};
+}
+
+} // namespace orrelin

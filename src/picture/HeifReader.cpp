@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "picture/PictureReader.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <libheif/heif.h>
+#include <memory>
+
+namespace orrelin {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context *context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image *image) const { heif_image_release(image); }
+};
+
+// The file's primary picture, opened with its context; none when the file cannot be parsed.
+struct Primary {
+    std::unique_ptr<heif_context, ContextDeleter> Context;
+    std::unique_ptr<heif_image_handle, HandleDeleter> Handle;
+};
+
+Primary Open(const QString &path)
+{
+    Primary primary;
+    primary.Context.reset(heif_context_alloc());
+    if (!primary.Context ||
+        heif_context_read_from_file(primary.Context.get(), QFile::encodeName(path).constData(), nullptr)
+                .code != heif_error_Ok)
+        return {};
+    heif_image_handle *handle = nullptr;
+    if (heif_context_get_primary_image_handle(primary.Context.get(), &handle).code != heif_error_Ok)
+        return {};
+    primary.Handle.reset(handle);
+    return primary;
+}
+
+bool Recognises(const QByteArray &head)
+{
+    if (head.size() < 12 || head.mid(4, 4) != "ftyp")
+        return false;
+    // AVIF is HEIF too, but has a reader of its own that comes first.
+    const heif_brand2 brand =
+        heif_read_main_brand(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
+    for (const char *name : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"}) {
+        if (brand == heif_fourcc_to_brand(name))
+            return true;
+    }
+    return false;
+}
+
+PictureFacts Facts(const QString &path)
+{
+    PictureFacts facts;
+    const Primary primary = Open(path);
+    if (!primary.Handle) {
+        facts.Failure = PictureFailure::Damaged;
+        return facts;
+    }
+    // The library turns and mirrors as the file's irot and imir say; its size is the upright one.
+    facts.StoredSize = QSize(heif_image_handle_get_width(primary.Handle.get()),
+                             heif_image_handle_get_height(primary.Handle.get()));
+    return facts;
+}
+
+RawPicture Decode(const QString &path)
+{
+    RawPicture raw;
+    raw.Failure = PictureFailure::Damaged;
+    const Primary primary = Open(path);
+    if (!primary.Handle)
+        return raw;
+    heif_image_handle *handle = primary.Handle.get();
+    const bool alpha = heif_image_handle_has_alpha_channel(handle);
+    heif_image *decoded = nullptr;
+    if (heif_decode_image(handle, &decoded, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
+            .code != heif_error_Ok)
+        return raw;
+    const std::unique_ptr<heif_image, ImageDeleter> image(decoded);
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0)
+        return raw;
+    QImage picture(width, height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (picture.isNull()) {
+        raw.Failure = PictureFailure::TooLarge;
+        return raw;
+    }
+    const size_t rowBytes = size_t(width) * (alpha ? 4 : 3);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.scanLine(y), pixels + qsizetype(y) * stride, rowBytes);
+    raw.Picture = std::move(picture);
+
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+    case heif_color_profile_type_prof:
+    case heif_color_profile_type_rICC: {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (!icc.isEmpty() &&
+            heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
+            raw.Icc = icc;
+        break;
+    }
+    case heif_color_profile_type_nclx: {
+        heif_color_profile_nclx *nclx = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok && nclx) {
+            raw.Space = SpaceOfCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
+            heif_nclx_color_profile_free(nclx);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    raw.Failure = PictureFailure::None;
+    return raw;
+}
+
+} // namespace
+
+ForeignReader HeifReader()
+{
+    return {"heif",
+            {QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("hif")},
+            {QStringLiteral("image/heic"), QStringLiteral("image/heif")},
+            Recognises,
+            Facts,
+            Decode};
+}
+
+} // namespace orrelin

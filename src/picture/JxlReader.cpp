@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "picture/PictureReader.h"
+
+#include <QFile>
+
+#include <climits>
+#include <jxl/decode.h>
+#include <memory>
+
+namespace orrelin {
+
+namespace {
+
+struct DecoderDeleter {
+    void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
+};
+
+// A file is read whole into memory first; one of more than this is not taken for a picture.
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+
+QByteArray ReadWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+        return {};
+    return file.readAll();
+}
+
+bool Recognises(const QByteArray &head)
+{
+    const JxlSignature signature =
+        JxlSignatureCheck(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size()));
+    return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
+}
+
+PictureFacts Facts(const QString &path)
+{
+    PictureFacts facts;
+    facts.Failure = PictureFailure::Damaged;
+    // The basic information sits at the start; a few kilobytes hold it in any real file.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return facts;
+    const QByteArray head = file.read(64 * 1024);
+    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
+    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(head.constData()),
+                           size_t(head.size())) != JXL_DEC_SUCCESS)
+        return facts;
+    JxlDecoderCloseInput(decoder.get());
+    if (JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO)
+        return facts;
+    JxlBasicInfo info{};
+    if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS || info.xsize > INT_MAX ||
+        info.ysize > INT_MAX)
+        return facts;
+    facts.StoredSize = QSize(int(info.xsize), int(info.ysize));
+    facts.Orientation = int(info.orientation);
+    facts.Failure = PictureFailure::None;
+    return facts;
+}
+
+RawPicture Decode(const QString &path)
+{
+    RawPicture raw;
+    raw.Failure = PictureFailure::Damaged;
+    const QByteArray data = ReadWhole(path);
+    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
+    if (data.isEmpty() || !decoder ||
+        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                     JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(data.constData()),
+                           size_t(data.size())) != JXL_DEC_SUCCESS)
+        return raw;
+    JxlDecoderCloseInput(decoder.get());
+    // Grey pictures come out as RGB too, so one pixel format serves every file.
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    JxlBasicInfo info{};
+    QImage picture;
+    for (;;) {
+        const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
+        switch (status) {
+        case JXL_DEC_BASIC_INFO:
+            if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+                return raw;
+            break;
+        case JXL_DEC_COLOR_ENCODING: {
+            // Where the file leaves the choice to the decoder, it makes sRGB itself.
+            JxlColorEncoding srgb{};
+            srgb.color_space = info.num_color_channels == 1 ? JXL_COLOR_SPACE_GRAY : JXL_COLOR_SPACE_RGB;
+            srgb.white_point = JXL_WHITE_POINT_D65;
+            srgb.primaries = JXL_PRIMARIES_SRGB;
+            srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
+            srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
+            JxlDecoderSetPreferredColorProfile(decoder.get(), &srgb);
+            size_t size = 0;
+            if (JxlDecoderGetICCProfileSize(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==
+                    JXL_DEC_SUCCESS &&
+                size > 0) {
+                QByteArray icc(qsizetype(size), Qt::Uninitialized);
+                if (JxlDecoderGetColorAsICCProfile(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                                   reinterpret_cast<uint8_t *>(icc.data()),
+                                                   size) == JXL_DEC_SUCCESS)
+                    raw.Icc = icc;
+            }
+            break;
+        }
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            // The decoder turns the picture upright itself; the buffer takes the upright size.
+            const bool transposed = info.orientation >= JXL_ORIENT_TRANSPOSE;
+            const int width = int(transposed ? info.ysize : info.xsize);
+            const int height = int(transposed ? info.xsize : info.ysize);
+            picture = QImage(width, height,
+                             info.alpha_bits > 0 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+            size_t needed = 0;
+            if (picture.isNull() ||
+                JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
+                needed != size_t(picture.sizeInBytes()) ||
+                JxlDecoderSetImageOutBuffer(decoder.get(), &format, picture.bits(), needed) !=
+                    JXL_DEC_SUCCESS) {
+                raw.Failure = picture.isNull() ? PictureFailure::TooLarge : PictureFailure::Damaged;
+                return raw;
+            }
+            break;
+        }
+        case JXL_DEC_FULL_IMAGE:
+            // The first frame is the picture.
+            raw.Picture = std::move(picture);
+            raw.Failure = PictureFailure::None;
+            // sRGB is what the pixels are in whenever Qt would have nothing to convert.
+            if (!raw.Icc.isEmpty() && QColorSpace::fromIccProfile(raw.Icc) == QColorSpace(QColorSpace::SRgb))
+                raw.Icc.clear();
+            return raw;
+        default:
+            return raw;
+        }
+    }
+}
+
+} // namespace
+
+ForeignReader JxlReader()
+{
+    return {"jxl", {QStringLiteral("jxl")}, {QStringLiteral("image/jxl")}, Recognises, Facts, Decode};
+}
+
+} // namespace orrelin

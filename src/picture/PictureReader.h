@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "picture/Picture.h"
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace orrelin {
+
+// What a reader hands to loading: pixels in the reader's own format, not yet upright unless
+// Orientation is 1, with the colour space they are in when the file says so.
+struct RawPicture {
+    QImage Picture;
+    int Orientation = 1; // EXIF orientation still to apply
+    QColorSpace Space;   // the space Qt understood, or invalid
+    QByteArray Icc;      // the embedded profile when Space is invalid; empty when there is none
+    PictureFailure Failure = PictureFailure::None;
+};
+
+// A reader of a format Qt 6.4 has no plugin for, through the format's own library.
+struct ForeignReader {
+    QByteArray Format;
+    QStringList Suffixes;
+    QStringList MimeTypes;
+    // Whether the file beginning with head is of this format.
+    bool (*Recognises)(const QByteArray &head);
+    // Reads the header only: StoredSize and Orientation.
+    PictureFacts (*Facts)(const QString &path);
+    // Decodes the first picture; the header was checked against the memory limit just before.
+    RawPicture (*Decode)(const QString &path);
+};
+
+[[nodiscard]] ForeignReader AvifReader();
+[[nodiscard]] ForeignReader HeifReader();
+[[nodiscard]] ForeignReader JxlReader();
+
+// Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
+[[nodiscard]] bool FitsAllocationLimit(QSize size);
+
+// The colour space of primaries and transfer given by their ITU-T H.273 code points (as AVIF
+// and HEIF declare them), or an invalid space for sRGB's own and for what Qt cannot express.
+[[nodiscard]] QColorSpace SpaceOfCodePoints(int primaries, int transfer);
+
+} // namespace orrelin
