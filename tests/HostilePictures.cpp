@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QRandomGenerator>
 
 #include <sys/resource.h>
@@ -134,6 +135,25 @@ QByteArray JpegDeclaring(quint16 width, quint16 height)
 {
     QByteArray jpeg = Encoded(Noise({16, 16}), "jpg");
     const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    if (sof < 0)
+        return {};
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+// A progressive JPEG whose frame header declares width x height.
+QByteArray ProgressiveJpegDeclaring(quint16 width, quint16 height)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(Noise({16, 16}));
+    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc2"));
     if (sof < 0)
         return {};
     jpeg[sof + 5] = char(height >> 8);
@@ -276,6 +296,16 @@ std::vector<HostilePicture> HostilePictures()
          O::Empty,
          {}},
         {"jpeg declaring 65500 x 65500", bytes("bomb.jpg", JpegDeclaring(65500, 65500)), O::Empty, {}},
+        // Under the pixel limit, but a few hundred bytes cannot hold 6.8 million blocks.
+        {"jpeg declaring 56000 x 7800", bytes("wide.jpg", JpegDeclaring(56000, 7800)), O::Empty, {}},
+        {"progressive jpeg declaring 49000 x 27000",
+         bytes("progressive.jpg", ProgressiveJpegDeclaring(49000, 27000)),
+         O::Empty,
+         {}},
+        {"progressive jpeg declaring 20000 x 15000",
+         bytes("progressive2.jpg", ProgressiveJpegDeclaring(20000, 15000)),
+         O::Empty,
+         {}},
         {"tiff declaring 2^31 - 1 square",
          bytes("bomb.tif", TiffDeclaring(0x7fffffff, 0x7fffffff)),
          O::Empty,

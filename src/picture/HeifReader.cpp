@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "picture/Orientation.h"
 #include "picture/PictureReader.h"
 
 #include <QFile>
@@ -42,6 +43,35 @@ Primary Open(const QString &path)
     return primary;
 }
 
+// Whether the file turns or mirrors its picture with irot or imir boxes, which the library
+// applies. Both are boxes of nine bytes among the item properties near the file's start.
+bool HasTransformBoxes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(1024 * 1024);
+    return head.contains(QByteArray::fromHex("00000009") + "irot") ||
+           head.contains(QByteArray::fromHex("00000009") + "imir");
+}
+
+// The EXIF orientation of a file that has no transform boxes: some encoders (heif-enc among
+// them) keep a camera's EXIF orientation and store the pixels as the camera did. Where the
+// boxes are there, they already say the same and the EXIF orientation is not applied twice.
+int OrientationOf(const QString &path, heif_image_handle *handle)
+{
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1)
+        return 1;
+    const size_t size = heif_image_handle_get_metadata_size(handle, id);
+    if (size == 0 || size > 1024 * 1024 || HasTransformBoxes(path))
+        return 1;
+    QByteArray exif(qsizetype(size), Qt::Uninitialized);
+    if (heif_image_handle_get_metadata(handle, id, exif.data()).code != heif_error_Ok)
+        return 1;
+    return ExifOrientation(exif);
+}
+
 bool Recognises(const QByteArray &head)
 {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp")
@@ -67,6 +97,7 @@ PictureFacts Facts(const QString &path)
     // The library turns and mirrors as the file's irot and imir say; its size is the upright one.
     facts.StoredSize = QSize(heif_image_handle_get_width(primary.Handle.get()),
                              heif_image_handle_get_height(primary.Handle.get()));
+    facts.Orientation = OrientationOf(path, primary.Handle.get());
     return facts;
 }
 
@@ -100,6 +131,7 @@ RawPicture Decode(const QString &path)
     for (int y = 0; y < height; ++y)
         std::memcpy(picture.scanLine(y), pixels + qsizetype(y) * stride, rowBytes);
     raw.Picture = std::move(picture);
+    raw.Orientation = OrientationOf(path, handle);
 
     switch (heif_image_handle_get_color_profile_type(handle)) {
     case heif_color_profile_type_prof:

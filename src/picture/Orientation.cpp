@@ -81,4 +81,41 @@ int OrientationOfTurnAndMirror(int quarterTurns, int mirror)
     return turnOnly[turns];
 }
 
+int ExifOrientation(const QByteArray &exif)
+{
+    // The TIFF header lies within the first few bytes, after whatever prefix the container adds.
+    qsizetype start = -1;
+    for (qsizetype i = 0; i + 8 <= exif.size() && i < 32; ++i) {
+        const QByteArrayView at(exif.constData() + i, 4);
+        if (at == QByteArrayView("II*\0", 4) || at == QByteArrayView("MM\0*", 4)) {
+            start = i;
+            break;
+        }
+    }
+    if (start < 0)
+        return 1;
+    const QByteArray tiff = exif.mid(start);
+    const bool little = tiff[0] == 'I';
+    const auto read = [&](qsizetype at, int bytes) -> qint64 {
+        if (at < 0 || at + bytes > tiff.size())
+            return -1;
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = quint8(tiff[at + (little ? bytes - 1 - i : i)]);
+            value = (value << 8) | byte;
+        }
+        return value;
+    };
+    const qint64 directory = read(4, 4);
+    const qint64 count = read(directory, 2);
+    for (qint64 entry = 0; entry < count; ++entry) {
+        const qsizetype at = qsizetype(directory + 2 + entry * 12);
+        if (read(at, 2) != 0x0112)
+            continue;
+        const qint64 value = read(at + 2, 2) == 3 ? read(at + 8, 2) : -1;
+        return value >= 1 && value <= 8 ? int(value) : 1;
+    }
+    return 1;
+}
+
 } // namespace orrelin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QSize>
@@ -20,5 +21,9 @@ void OrientUpright(QImage &picture, int orientation);
 // mirrored (mirror 0: top and bottom exchanged, 1: left and right, -1: none), as HEIF's irot and
 // imir say.
 [[nodiscard]] int OrientationOfTurnAndMirror(int quarterTurns, int mirror);
+
+// The orientation tag of the first directory of an EXIF block (a TIFF structure, perhaps after a
+// prefix such as "Exif\0\0"); 1 when there is none or the block is broken.
+[[nodiscard]] int ExifOrientation(const QByteArray &exif);
 
 } // namespace orrelin

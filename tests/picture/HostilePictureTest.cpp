@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "HostilePictures.h"
+#include "PictureFixtures.h"
+#include "TestSupport.h"
 #include "picture/Picture.h"
+#include "picture/PictureLoad.h"
 
 #include <QTemporaryDir>
 
@@ -10,6 +13,15 @@ namespace orrelin {
 namespace {
 
 using test::PictureOutcome;
+
+test::HostilePicture Find(const char *name)
+{
+    for (const test::HostilePicture &c : test::HostilePictures()) {
+        if (QByteArrayView(c.Name) == QByteArrayView(name))
+            return c;
+    }
+    return {};
+}
 
 // Each file gives the picture or the empty picture, at once, and never holds more memory than
 // loading promises to accept.
@@ -42,21 +54,51 @@ TEST(HostilePictureTest, LoadsOrGivesTheEmptyPictureWithinTheMemoryBound)
     }
 }
 
+// A tiny JPEG declaring a huge picture is refused as damaged from its header, on the reduced
+// first decode too, without the memory its pixels would take.
+TEST(HostilePictureTest, ATinyJpegDeclaringAHugePictureIsDamaged)
+{
+    const QTemporaryDir folder;
+    for (const char *name : {"jpeg declaring 56000 x 7800", "progressive jpeg declaring 49000 x 27000",
+                             "progressive jpeg declaring 20000 x 15000"}) {
+        SCOPED_TRACE(name);
+        const QString path = Find(name).Write(folder.path());
+        const qint64 peakBefore = test::PeakResidentMB();
+        EXPECT_EQ(ReadPictureFacts(path).Failure, PictureFailure::Damaged);
+        const DecodedPicture full = DecodePicture(path);
+        EXPECT_EQ(full.Failure, PictureFailure::Damaged);
+        EXPECT_TRUE(full.Picture.isNull());
+        EXPECT_EQ(DecodePicture(path, QSize(1920, 1080)).Failure, PictureFailure::Damaged);
+        PictureLoad load(path, [](QSize) { return QSize(1920, 1080); });
+        const PictureLoad::Preview first = load.First();
+        EXPECT_EQ(first.Failure, PictureFailure::Damaged);
+        EXPECT_TRUE(first.Picture.isNull());
+        EXPECT_LT(test::PeakResidentMB() - peakBefore, 50);
+    }
+    EXPECT_EQ(PictureFailureText(PictureFailure::Damaged), u"damaged file");
+}
+
+// A whole JPEG at the smallest it can be, one flat colour, still holds enough for its blocks.
+TEST(HostilePictureTest, AFlatJpegIsNotTakenForDamaged)
+{
+    const QTemporaryDir folder;
+    QImage flat(4000, 3000, QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    const QString path =
+        test::WriteFile(folder.filePath(QStringLiteral("flat.jpg")), test::Encoded(flat, "jpg", 1));
+    const DecodedPicture decoded = DecodePicture(path);
+    EXPECT_EQ(decoded.Failure, PictureFailure::None);
+    EXPECT_EQ(decoded.Picture.size(), QSize(4000, 3000));
+}
+
 TEST(HostilePictureTest, ShowsWhatTheFileHolds)
 {
     const QTemporaryDir folder;
-    const auto find = [](const char *name) {
-        for (const test::HostilePicture &c : test::HostilePictures()) {
-            if (QByteArrayView(c.Name) == QByteArrayView(name))
-                return c;
-        }
-        return test::HostilePicture{};
-    };
     // An animation shows its first frame; 16 bits a channel come down to 8.
-    const QImage animated = LoadPicture(find("animated gif").Write(folder.path()));
+    const QImage animated = LoadPicture(Find("animated gif").Write(folder.path()));
     ASSERT_FALSE(animated.isNull());
     EXPECT_EQ(animated.pixelColor(20, 15), QColor(255, 0, 0));
-    const QImage deep = LoadPicture(find("16-bit png").Write(folder.path()));
+    const QImage deep = LoadPicture(Find("16-bit png").Write(folder.path()));
     ASSERT_FALSE(deep.isNull());
     EXPECT_EQ(deep.pixelColor(5, 5), QColor(10, 200, 30));
 }
