@@ -17,6 +17,7 @@
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
 #include "view/FileDrop.h"
+#include "view/PanelMessage.h"
 #include "view/ViewRules.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr, Qt::Window), Start(
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
+    PanelMessageTimer.setSingleShot(true);
+    connect(&PanelMessageTimer, &QTimer::timeout, this, &TfrmMiddle::ClearPanelMessage);
     Ahead =
         std::make_unique<PictureAhead>(PictureAhead::DefaultByteLimit(), Start.AheadSettle, Start.AheadClock);
     FormCreate();
@@ -81,6 +84,10 @@ void TfrmMiddle::FormCreate()
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
         // Kept absolute: stepping through the folder and the file's menu need the folder.
+        if (Start.Arguments.size() > 1) {
+            for (const QString &argument : std::as_const(Start.Arguments))
+                GivenFiles.append(QFileInfo(argument).absoluteFilePath());
+        }
         if (!Start.Arguments.isEmpty())
             OpenPicture(QFileInfo(Start.Arguments.front()).absoluteFilePath());
         LoadSkin();
@@ -127,8 +134,9 @@ void TfrmMiddle::FormDestroy()
     Settings settings;
     settings.X = Left();
     settings.Y = Top();
-    settings.Width = Width();
-    settings.Height = Height();
+    // Never below 1: a window without area would come back without area at every start.
+    settings.Width = std::max(Width(), 1);
+    settings.Height = std::max(Height(), 1);
     settings.SkinDir = SkinDir;
     settings.ButtonSetDir = ButtonSetDir;
     IniFile file(Start.SettingsPath);
@@ -259,6 +267,7 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
             return true;
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
+        PaintPanelMessage(painter, Image2->size(), PanelMessageText);
         // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
         // full decode of a picture shown reduced at first.
         if (FullLoad)
@@ -278,6 +287,7 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
+        ClearPanelMessage();
         Image2MouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
         return true;
     }
@@ -387,18 +397,50 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
-    OpenPicture(FileDrop1->Files().front());
+    GivenFiles.clear();
+    const QString path = FileDrop1->Files().front();
+    if (QFileInfo(path).isDir()) {
+        if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
+            ShowPanelMessage(
+                QStringLiteral("Cannot open %1: no pictures in it").arg(QFileInfo(path).fileName()));
+            return;
+        }
+        FileListBox1.ItemIndex = 0;
+        StepOrigin = FileListBox1.FileName();
+        OpenPicture(StepOrigin, +1);
+        return;
+    }
+    OpenPicture(path);
 }
 
 QString TfrmMiddle::WantedPath() const
 {
-    return Opening ? Opening->Path() : ImagePath;
+    return AskedPath.isEmpty() ? ImagePath : AskedPath;
 }
 
-void TfrmMiddle::OpenPicture(const QString &path)
+void TfrmMiddle::ShowPanelMessage(const QString &message)
+{
+    PanelMessageText = message;
+    PanelMessageTimer.start(PanelMessageMs);
+    Image2->update();
+}
+
+void TfrmMiddle::ClearPanelMessage()
+{
+    PanelMessageTimer.stop();
+    if (PanelMessageText.isEmpty())
+        return;
+    PanelMessageText.clear();
+    Image2->update();
+}
+
+void TfrmMiddle::OpenPicture(const QString &path, int step)
 {
     // Whatever was asked for before is abandoned: its picture would come too late.
     Opening.reset();
+    ClearPanelMessage();
+    AskedPath = path;
+    OpeningStep = step;
     if (std::optional<QImage> ready = Ahead->Take(path)) {
         FullLoad.reset();
         ImagePath = path;
@@ -423,13 +465,26 @@ void TfrmMiddle::OpeningDecoded()
     std::unique_ptr<PictureLoad> load = std::move(Opening);
     disconnect(load.get(), &PictureLoad::FirstDecoded, this, nullptr);
     PicturePreview first = load->TakeFirst();
+    if (first.Failure != OpenFailure::None || first.Picture.isNull()) {
+        // A step passes over what cannot be read, until it comes round to where it began.
+        if (OpeningStep != 0) {
+            const QString next = SteppedPath(load->Path(), OpeningStep, false);
+            if (!next.isEmpty() && next != StepOrigin && next != load->Path()) {
+                OpenPicture(next, OpeningStep);
+                return;
+            }
+        }
+        const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
+        ShowPanelMessage(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
+        return;
+    }
     FullLoad.reset();
     ImagePath = load->Path();
     CurrentImage = std::move(first.Picture);
     Image2Levels.Clear();
     NeighboursDue = true;
     // The picture's own size, not the reduced copy's: the window is the same either way.
-    const QSize size = CurrentImage->isNull() ? QSize(0, 0) : first.FullSize;
+    const QSize size = first.FullSize;
     if (first.Reduced) {
         FullLoad = std::move(load);
         connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
@@ -454,8 +509,8 @@ void TfrmMiddle::OpenFromDialog()
     // PHOTO.JPG; Qt's dialog matches them without.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setNameFilters({QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
-                           QStringLiteral("All Files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Image Files (%1)").arg(PictureDialogPatterns()), QStringLiteral("All Files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDrop1->Files().clear();
@@ -463,23 +518,36 @@ void TfrmMiddle::OpenFromDialog()
     FileDrop1Drop();
 }
 
+QString TfrmMiddle::SteppedPath(const QString &from, int direction, bool report)
+{
+    if (const qsizetype given = GivenFiles.indexOf(from); given >= 0)
+        return GivenFiles[SteppedIndex(int(given), int(GivenFiles.size()), direction)];
+    const PathParts parts = SplitPicturePath(from);
+    const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
+    if (!FileListBox1.SetDirectory(folder)) {
+        if (report)
+            ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
+        return {};
+    }
+    const QStringList &names = FileListBox1.Items();
+    const int index = IndexOfName(names, parts.Name);
+    // A file gone from the folder steps on from the place it had.
+    FileListBox1.ItemIndex = index < 0 && !parts.Name.isEmpty()
+                                 ? SteppedIndexFromGone(names, parts.Name, direction)
+                                 : SteppedIndex(index, int(names.size()), direction);
+    return FileListBox1.FileName();
+}
+
 void TfrmMiddle::StepInFolder(int direction)
 {
     // From the picture asked for last, so that stepping past a slow one does not wait for it.
-    const PathParts parts = SplitPicturePath(WantedPath());
-    const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
-    if (!FileListBox1.SetDirectory(folder)) {
-        ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
-        return;
-    }
-    const QStringList &names = FileListBox1.Items();
+    const QString next = SteppedPath(WantedPath(), direction, true);
     // With nothing to step to, the shown picture stays rather than giving way to an empty one.
-    if (names.isEmpty())
+    if (next.isEmpty())
         return;
-    FileListBox1.ItemIndex = SteppedIndex(IndexOfName(names, parts.Name), int(names.size()), direction);
-    FileDrop1->Files().clear();
-    FileDrop1->Files().append(FileListBox1.FileName());
-    FileDrop1Drop();
+    StepOrigin = ImagePath.isEmpty() ? next : ImagePath;
+    FileDrop1->Files() = QStringList{next};
+    OpenPicture(next, direction);
 }
 
 void TfrmMiddle::JoinFullPicture()
@@ -497,22 +565,18 @@ void TfrmMiddle::JoinFullPicture()
 
 void TfrmMiddle::DecodeNeighboursAhead()
 {
-    const PathParts parts = SplitPicturePath(ImagePath);
-    if (parts.Folder.isEmpty() || !FileListBox1.SetDirectory(parts.Folder)) {
+    if (ImagePath.isEmpty()) {
         Ahead->Want({});
         return;
     }
-    const QStringList &names = FileListBox1.Items();
-    const int count = int(names.size());
-    const int shown = IndexOfName(names, parts.Name);
     // Onward first: people step forward more often than back.
+    const QString next = SteppedPath(ImagePath, +1, false);
+    const QString previous = SteppedPath(ImagePath, -1, false);
+    const QString afterNext = next.isEmpty() ? QString() : SteppedPath(next, +1, false);
+    const QString beforePrevious = previous.isEmpty() ? QString() : SteppedPath(previous, -1, false);
     QStringList wanted;
-    for (const int step : {1, -1, 2, -2}) {
-        int index = shown;
-        for (int n = 0; n < std::abs(step); ++n)
-            index = SteppedIndex(index, count, step > 0 ? 1 : -1);
-        const QString path = FileListBox1.PathOf(index);
-        if (!path.isEmpty() && index != shown && !wanted.contains(path))
+    for (const QString &path : {next, previous, afterNext, beforePrevious}) {
+        if (!path.isEmpty() && path != ImagePath && !wanted.contains(path))
             wanted.append(path);
     }
     Ahead->Want(wanted);

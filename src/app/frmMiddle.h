@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -87,6 +88,9 @@ public:
     int PanMouseX = 0;                            // the cursor's screen position at the last pan step
     int PanMouseY = 0;
     QRectF SelectionRect; // Image2 pixels; negative sides when dragged left or up
+    // The pictures given on the command line, when there were several: stepping goes through
+    // them in their order while one of them is asked for. A drop or the dialog ends it.
+    QStringList GivenFiles;
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -131,7 +135,8 @@ public:
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
 
-    // Opens FileDrop1's first file (see OpenPicture); the others are ignored.
+    // Opens FileDrop1's first file (see OpenPicture); the others are ignored. A folder opens its
+    // first picture that can be read.
     void FileDrop1Drop(QObject *sender = nullptr);
     // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
@@ -140,7 +145,12 @@ public:
     // Opens path as the shown picture and sizes the group to it: at once when it was decoded
     // ahead, else once its first decode, off the GUI thread, is done. Until then the window
     // answers and the shown picture stays; a picture asked for meanwhile takes its place.
-    void OpenPicture(const QString &path);
+    // A file that cannot be opened leaves the window and the shown picture as they are and
+    // says why on the panel; with step (+1, -1) the next one that can be read opens instead.
+    void OpenPicture(const QString &path, int step = 0);
+    // What the panel says over the picture: why the last file could not be opened, for a few
+    // seconds or until the next action; empty when it says nothing.
+    [[nodiscard]] const QString &Image2Message() const { return PanelMessageText; }
     // Whether a picture asked for is still decoding.
     [[nodiscard]] bool PictureOpening() const { return Opening != nullptr; }
     // The picture asked for last: the one decoding, else the one shown.
@@ -193,8 +203,14 @@ private:
     void FormCreate();
     void FormDestroy();
     void ShowCommandLinePicture(const QString &argument);
-    // The first decode of the picture asked for is done: shows it.
+    // The first decode of the picture asked for is done: shows it, or says why it cannot.
     void OpeningDecoded();
+    // The picture a step in direction leads to from the file from: among GivenFiles when from
+    // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
+    // reported when report is set.
+    [[nodiscard]] QString SteppedPath(const QString &from, int direction, bool report);
+    void ShowPanelMessage(const QString &message);
+    void ClearPanelMessage();
     bool Image2WindowProc(QEvent *event);
     bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
@@ -218,6 +234,12 @@ private:
     std::unique_ptr<PictureAhead> Ahead;
     std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
+    QString AskedPath;                     // the picture asked for last, shown or not
+    int OpeningStep = 0;                   // the step that led to the picture decoding, 0 for none
+    QString StepOrigin;                    // where passing over unreadable files stops: round to the start
+    QString PanelMessageText;
+    QTimer PanelMessageTimer;
+    static constexpr int PanelMessageMs = 4000;
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     static constexpr int NeighboursDelayMs = 250;
     static constexpr std::chrono::milliseconds StartupGrace{500};

@@ -152,14 +152,19 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     EXPECT_TRUE(QTest::qWaitFor([&] { return middle->CurrentImage->size() == QSize(3000, 2400); }, 20000));
 }
 
-TEST_F(StartupTest, UnreadablePictureGivesAnEmptyPictureZeroWide)
+TEST_F(StartupTest, AnUnreadablePictureOpensTheWindowWhereItWasWithTheReason)
 {
+    WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\nWidth=300\nHeight=200\n");
     const QString broken = WriteFile(Folder.File(QStringLiteral("broken.png")), "nope");
-    const auto middle = Folder.Start({broken});
-    EXPECT_EQ(middle->ImagePath, broken);
-    ASSERT_TRUE(middle->CurrentImage.has_value());
-    EXPECT_TRUE(middle->CurrentImage->isNull());
-    EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 0, middle->ToolbarHeight()));
+    {
+        const auto middle = Folder.Start({broken});
+        EXPECT_FALSE(middle->CurrentImage.has_value());
+        EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 300, 200));
+        EXPECT_EQ(middle->Image2Message(), QStringLiteral("Cannot open broken.png: not a picture"));
+    }
+    const QString written = QString::fromUtf8(test::ReadAll(Folder.SettingsPath()));
+    EXPECT_TRUE(written.contains(QStringLiteral("Width=300"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Height=200"))) << written.toStdString();
 }
 
 TEST_F(StartupTest, RelativePictureArgumentBecomesAbsolute)

@@ -5,11 +5,13 @@
 #include "app/frmMiddle.h"
 #include "picture/PictureAhead.h"
 #include "picture/PictureThreads.h"
+#include "platform/IniFile.h"
 #include "view/FileDrop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -106,18 +108,93 @@ TEST_F(OpeningTest, OnlyTheFirstOfSeveralDroppedFilesOpens)
     EXPECT_EQ(Middle->FileDrop1->FileCount(), 4);
 }
 
-TEST_F(OpeningTest, AFileThatIsNoPictureGivesTheEmptyPicture)
+TEST_F(OpeningTest, AFileThatCannotBeOpenedSaysWhyAndKeepsTheWindowAndThePicture)
 {
-    const QString broken = WriteFile(Pictures.filePath(QStringLiteral("broken.png")), "not a picture");
-    const QString missing = Pictures.filePath(QStringLiteral("missing.jpg"));
-    for (const QString &path : {broken, missing, Pictures.path()}) {
-        Open(*Middle, Picture(QStringLiteral("good.png")));
-        Open(*Middle, path);
-        EXPECT_EQ(Middle->ImagePath, path);
-        ASSERT_TRUE(Middle->CurrentImage.has_value());
-        EXPECT_TRUE(Middle->CurrentImage->isNull());
-        EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 0, Middle->ToolbarHeight()));
+    const QString text = WriteFile(Pictures.filePath(QStringLiteral("notes.png")), "just some words");
+    const QString locked = Picture(QStringLiteral("locked.png"));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const bool lockHolds = !QFile(locked).open(QIODevice::ReadOnly); // root reads anything
+    const QString huge =
+        WriteFile(Pictures.filePath(QStringLiteral("huge.png")), test::ZeroPng(30000, 30000, 8, 0));
+    const QString empty = Pictures.filePath(QStringLiteral("empty folder"));
+    QDir().mkpath(empty);
+    WriteFile(empty + QStringLiteral("/notes.txt"), "no picture");
+    const struct {
+        QString Path;
+        QString Message;
+    } cases[] = {
+        {text, QStringLiteral("Cannot open notes.png: not a picture")},
+        {Pictures.filePath(QStringLiteral("vanished.jpg")),
+         QStringLiteral("Cannot open vanished.jpg: not found")},
+        {huge, QStringLiteral("Cannot open huge.png: too large (30000 \u00d7 30000, 3.4 GB)")},
+        {empty, QStringLiteral("Cannot open empty folder: no pictures in it")},
+        {locked, lockHolds ? QStringLiteral("Cannot open locked.png: permission denied") : QString()},
+    };
+    const QString good = Picture(QStringLiteral("good.png"), {40, 30});
+    for (const auto &c : cases) {
+        if (c.Message.isEmpty())
+            continue;
+        for (const bool pictureShown : {true, false}) {
+            SCOPED_TRACE(c.Message.toStdString() + (pictureShown ? ", a picture shown" : ", none shown"));
+            WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\nWidth=300\nHeight=200\n");
+            Middle = Folder.Start();
+            if (pictureShown)
+                Open(*Middle, good);
+            const QRect before = Middle->BoundsRect();
+            const std::optional<QImage> shown = Middle->CurrentImage;
+
+            Open(*Middle, c.Path);
+            EXPECT_EQ(Middle->Image2Message(), c.Message);
+            EXPECT_EQ(Middle->BoundsRect(), before);
+            ASSERT_EQ(Middle->CurrentImage.has_value(), pictureShown);
+            if (pictureShown) {
+                EXPECT_EQ(Middle->CurrentImage->cacheKey(), shown->cacheKey());
+                EXPECT_EQ(Middle->ImagePath, good);
+            }
+            // The message reads on the panel.
+            Middle->Show();
+            const QImage painted = test::PaintedPanel(*Middle);
+            const QColor under = pictureShown ? QColor(Qt::red) : Middle->WindowColor();
+            EXPECT_NE(painted.pixelColor(1, painted.height() - 2), under);
+
+            Middle.reset();
+            const IniFile settings(Folder.SettingsPath());
+            EXPECT_GE(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Width"), 0), 1);
+            EXPECT_GE(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Height"), 0), 1);
+        }
     }
+}
+
+TEST_F(OpeningTest, TheMessageGoesWithTheNextAction)
+{
+    Open(*Middle, Picture(QStringLiteral("good.png")));
+    Open(*Middle, WriteFile(Pictures.filePath(QStringLiteral("notes.png")), "words"));
+    ASSERT_FALSE(Middle->Image2Message().isEmpty());
+    Open(*Middle, Picture(QStringLiteral("other.png")));
+    EXPECT_EQ(Middle->Image2Message(), QString()) << "the next picture";
+
+    Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
+    ASSERT_FALSE(Middle->Image2Message().isEmpty());
+    Middle->Show();
+    QTest::mouseClick(Middle->Image2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Middle->Image2Message(), QString()) << "a click on the panel";
+
+    Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
+    ASSERT_FALSE(Middle->Image2Message().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Middle->Image2Message().isEmpty(); }, 10000)) << "a few seconds";
+}
+
+TEST_F(OpeningTest, ADroppedFolderOpensItsFirstPictureThatCanBeRead)
+{
+    WriteFile(Pictures.filePath(QStringLiteral("a.png")), "not a picture");
+    Picture(QStringLiteral("img10.png"), {10, 10});
+    Picture(QStringLiteral("img2.png"), {20, 20});
+    Middle->Show();
+    ASSERT_TRUE(test::DropOnPanel(*Middle, {Pictures.path()}));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Pictures.filePath(QStringLiteral("img2.png")));
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
+    EXPECT_EQ(Middle->Image2Message(), QString());
 }
 
 TEST_F(OpeningTest, OpeningKeepsZoomAndPan)
@@ -195,8 +272,13 @@ TEST_F(OpeningTest, TheOpenDialogOffersPicturesWithoutRegardToCaseAndOpensTheCho
     Middle->OpenFromDialog();
     ASSERT_TRUE(test::WaitForPicture(*Middle));
 
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
-                                    QStringLiteral("All Files (*)")}));
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[1], QStringLiteral("All Files (*)"));
+    // Every kind of picture that opens is offered, not just the oldest few.
+    for (const char *pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.tif", "*.bmp", "*.webp"})
+        EXPECT_TRUE(filters[0].split(u' ').contains(QString::fromLatin1(pattern)) ||
+                    filters[0].contains(QStringLiteral("(%1 ").arg(QString::fromLatin1(pattern))))
+            << pattern;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("UPPER.PNG"), QStringLiteral("lower.jpeg")}));
     EXPECT_EQ(Middle->ImagePath, upper);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
@@ -244,14 +326,14 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
     } cases[] = {
         {"a.png", +1, "B.jpg", {20, 20}},
         {"B.jpg", +1, "c.gif", {30, 30}},
-        {"c.gif", +1, "a.png", {10, 10}},
-        {"a.png", -1, "c.gif", {30, 30}},
+        {"a.png", -1, "other.bmp", {40, 30}},
         {"c.gif", -1, "B.jpg", {20, 20}},
         {"b.JPG", +1, "c.gif", {30, 30}}, // the shown name in another case
         {"b.JPG", -1, "a.png", {10, 10}},
-        {"other.bmp", +1, "a.png", {10, 10}}, // not in the list: next is the first
-        {"other.bmp", -1, "c.gif", {30, 30}}, // and previous the last
-        {".hidden.png", +1, "a.png", {10, 10}},
+        {"c.gif", +1, "other.bmp", {40, 30}}, // every kind of picture that opens is stepped onto
+        {"other.bmp", +1, "a.png", {10, 10}},
+        {".hidden.png", +1, "a.png", {10, 10}}, // not in the list: next is the one after its place
+        {".hidden.png", -1, "other.bmp", {40, 30}},
     };
     for (const auto &c : cases) {
         Open(*Middle, Path(QString::fromUtf8(c.Shown)));
@@ -273,7 +355,7 @@ TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(QFileInfo(Middle->ImagePath).fileName());
     }
-    EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "A.png"}));
+    EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "other.bmp"}));
 }
 
 TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
@@ -303,7 +385,7 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
         int Direction;
         bool Changed;
     } cases[] = {
-        {"c.gif", -1, false},
+        {"other.bmp", -1, false},
         {"B.jpg", +1, true},
     };
     for (const auto &c : cases) {
@@ -405,25 +487,94 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
     }
 }
 
-TEST_F(StepInFolderTest, FilesAddedLaterAreSeenOnlyOnceTheFolderChanges)
+TEST_F(StepInFolderTest, PicturesAddedOrRemovedWhileShownAreSeenAtTheNextStep)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
     Middle->StepInFolder(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     ASSERT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
-    Picture(QStringLiteral("b2.png"));
-    Middle->StepInFolder(+1);
-    ASSERT_TRUE(test::WaitForPicture(*Middle));
-    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
 
-    QTemporaryDir elsewhere;
-    Open(*Middle, WritePng(elsewhere.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)));
-    Middle->StepInFolder(+1);
-    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    // The folder is followed: news of the change arrives through the event loop.
+    Picture(QStringLiteral("b2.png"), {22, 22});
+    QFile::remove(Path(QStringLiteral("c.gif")));
+    QFile::rename(Path(QStringLiteral("other.bmp")), Path(QStringLiteral("renamed.bmp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
+               Middle->FileListBox1.Items().contains(QStringLiteral("b2.png"));
+    }));
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        Middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        visited.append(QFileInfo(Middle->ImagePath).fileName());
+    }
+    EXPECT_EQ(visited, (QStringList{"b2.png", "renamed.bmp", "a.png"}));
+}
+
+TEST_F(StepInFolderTest, TheShownFileRemovedStaysUntilTheNextStepWhichGoesOnFromItsPlace)
+{
+    for (const auto &[direction, name] : {std::pair{+1, "c.gif"}, std::pair{-1, "a.png"}}) {
+        const QString shown = Picture(QStringLiteral("B.jpg"), {20, 20});
+        Open(*Middle, shown);
+        const qint64 key = Middle->CurrentImage->cacheKey();
+        ASSERT_TRUE(QFile::remove(shown));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
+                   !Middle->FileListBox1.Items().contains(QStringLiteral("B.jpg"));
+        }));
+        EXPECT_EQ(Middle->CurrentImage->cacheKey(), key) << direction;
+        EXPECT_EQ(Middle->ImagePath, shown) << direction;
+        Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, Path(QString::fromLatin1(name))) << direction;
+    }
+}
+
+TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
+{
+    WriteFile(Path(QStringLiteral("b1.png")), "not a picture");
+    WriteFile(Path(QStringLiteral("b3.png")), "nor this");
     Open(*Middle, Path(QStringLiteral("B.jpg")));
     Middle->StepInFolder(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
-    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("b2.png")));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
+    EXPECT_EQ(Middle->Image2Message(), QString());
+    Middle->StepInFolder(-1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+
+    // With nothing else readable, the step comes round, the picture stays and the panel says why.
+    QTemporaryDir lone;
+    const QString only = WritePng(lone.filePath(QStringLiteral("only.png")), Filled({10, 10}, Qt::red));
+    WriteFile(lone.filePath(QStringLiteral("p.png")), "no");
+    WriteFile(lone.filePath(QStringLiteral("q.png")), "no");
+    Open(*Middle, only);
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, only);
+    EXPECT_EQ(Middle->Image2Message(), QStringLiteral("Cannot open q.png: not a picture"));
+}
+
+TEST_F(StepInFolderTest, SeveralFilesOnTheCommandLineAreSteppedInTheirOrder)
+{
+    QTemporaryDir other;
+    const QStringList given = {Path(QStringLiteral("c.gif")),
+                               WritePng(other.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)),
+                               Path(QStringLiteral("a.png"))};
+    Middle = Folder.Start(given);
+    EXPECT_EQ(Middle->ImagePath, given[0]);
+    QStringList visited;
+    for (const int direction : {+1, +1, +1, -1}) {
+        Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        visited.append(Middle->ImagePath);
+    }
+    EXPECT_EQ(visited, (QStringList{given[1], given[2], given[0], given[2]}));
+    // Opened from a drop, a picture steps in its folder again.
+    Open(*Middle, given[1]);
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, given[1]);
 }
 
 TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
@@ -439,7 +590,7 @@ TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
     fresh->ImagePath.clear();
     fresh->StepInFolder(-1);
     ASSERT_TRUE(test::WaitForPicture(*fresh));
-    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("c.gif")));
+    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("other.bmp")));
 }
 
 } // namespace
