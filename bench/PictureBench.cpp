@@ -4,12 +4,17 @@
 // neighbour decoded ahead against one that is not.
 #include "Photo.h"
 #include "app/frmMiddle.h"
+#include "picture/ColourProfile.h"
+#include "picture/Orientation.h"
 #include "picture/Picture.h"
 #include "picture/PictureAhead.h"
 #include "picture/PictureLoad.h"
 #include "platform/Application.h"
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
@@ -118,6 +123,83 @@ void BM_StepOntoANeighbourNotDecodedAhead(benchmark::State &state)
 BENCHMARK(BM_StepOntoANeighbourDecodedAhead)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StepOntoANeighbourNotDecodedAhead)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the upright and colour-managed decode adds on a 24-megapixel photo: the turn of a
+// portrait (EXIF 6) and a half turn (EXIF 3, done in place), and the conversion of a Display P3
+// picture to sRGB; then whole decodes of such JPEGs against the plain one above.
+QImage Photo24()
+{
+    static const QImage photo = [] {
+        QImage picture = bench::Photo({6000, 4000});
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return picture;
+    }();
+    return photo;
+}
+
+void BM_OrientUpright(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage picture = Photo24();
+        picture.detach();
+        state.ResumeTiming();
+        OrientUpright(picture, int(state.range(0)));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_OrientUpright)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ConvertDisplayP3ToSrgb(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QImage picture = Photo24();
+        picture.detach();
+        state.ResumeTiming();
+        ConvertToSrgb(picture, QColorSpace::DisplayP3, {});
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_ConvertDisplayP3ToSrgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const char *const Tagged[] = {"portrait.jpg", "p3.jpg"};
+
+void BM_LoadTaggedJpeg(benchmark::State &state)
+{
+    const QString path = Folder->filePath(QString::fromUtf8(Tagged[state.range(0)]));
+    for (auto _ : state) {
+        QImage picture = LoadPicture(path);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    state.SetLabel(Tagged[state.range(0)]);
+}
+BENCHMARK(BM_LoadTaggedJpeg)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A JPEG of the photo with the EXIF orientation, or tagged with colourSpace.
+void WriteTagged(const QString &path, int orientation, const QColorSpace &colourSpace)
+{
+    QImage picture = bench::Photo({6000, 4000});
+    if (colourSpace.isValid())
+        picture.setColorSpace(colourSpace);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.write(picture);
+    if (orientation != 1) {
+        const QByteArray exif = QByteArray("Exif\0\0", 6) +
+                                QByteArray::fromHex("4d4d002a000000080001011200030000000100") +
+                                char(orientation) + QByteArray::fromHex("000000000000");
+        const int length = int(exif.size()) + 2;
+        jpeg = jpeg.left(2) + QByteArray::fromHex("ffe1") + char(length >> 8) + char(length & 0xFF) + exif +
+               jpeg.mid(2);
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(jpeg);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,6 +211,8 @@ int main(int argc, char **argv)
     Folder = &folder;
     for (const Kind &kind : Kinds)
         Write(PathOf(int(&kind - Kinds)), kind);
+    WriteTagged(folder.filePath(QString::fromUtf8(Tagged[0])), 6, {});
+    WriteTagged(folder.filePath(QString::fromUtf8(Tagged[1])), 1, QColorSpace::DisplayP3);
     QDir(folder.path()).mkpath(QStringLiteral("camera"));
     for (int i = 0; i < 4; ++i)
         QFile::copy(PathOf(0), folder.filePath(QStringLiteral("camera/%1.jpg").arg(i)));

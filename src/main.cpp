@@ -3,11 +3,16 @@
 #include "desktop/XdgEnvironment.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
+#include "platform/StartupTrace.h"
+
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
+    orrelin::TraceStartup("main");
     orrelin::PreferX11UnderWayland(argc, argv);
     orrelin::Application app(argc, argv);
+    orrelin::TraceStartup("application object (platform plugin, X connection)");
 
     orrelin::StartOptions options;
     options.ProgramFolder = orrelin::ProgramFolder();
@@ -16,6 +21,9 @@ int main(int argc, char **argv)
     options.Arguments = QCoreApplication::arguments().mid(1);
 
     orrelin::TfrmMiddle frmMiddle(options);
+    orrelin::TraceStartup("middle window built");
     frmMiddle.Show();
+    orrelin::TraceStartup("window group shown");
+    QTimer::singleShot(0, [] { orrelin::TraceStartup("event loop running"); });
     return app.exec();
 }

@@ -2,8 +2,13 @@
 // Starts a command and reports how long it took until a screen point shows a colour: the time
 // from the start of a process to its first pixels, seen from outside as a user sees it.
 //   orrelin_screen_probe X Y RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]
+//   orrelin_screen_probe any any RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]
+// The second form looks for a block of a marker colour anywhere on the screen, for viewers that
+// place their windows themselves.
 // Prints the milliseconds on standard output, or exits with 1 on a timeout; the command is
 // stopped either way.
+#include "ScreenScan.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -29,16 +34,26 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s X Y RRGGBB TIMEOUT_MS -- COMMAND [ARGUMENT...]\n", argv[0]);
         return 2;
     }
+    const bool anywhere = std::strcmp(argv[1], "any") == 0;
     const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
     const unsigned long colour = std::strtoul(argv[3], nullptr, 16);
     const int timeoutMs = std::atoi(argv[4]);
+    const uint8_t bgr[4] = {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF),
+                            uint8_t((colour >> 16) & 0xFF), 0};
 
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t root = screen->root;
+    orrelin::bench::ScreenScan scan(connection, root, screen->width_in_pixels, screen->height_in_pixels);
+    const int marker = scan.MarkerAt(bgr);
+    if (anywhere && marker < 0) {
+        std::fprintf(stderr, "%s is not a marker colour\n", argv[3]);
+        return 2;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -48,6 +63,18 @@ int main(int argc, char **argv)
     }
     int result = 1;
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        if (anywhere) {
+            if (scan.Look(marker + 1)[std::size_t(marker)].Seen) {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                std::printf("%.1f\n", ms);
+                result = 0;
+                break;
+            }
+            usleep(1000);
+            continue;
+        }
         const xcb_get_image_cookie_t cookie =
             xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u);
         const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(

@@ -3,7 +3,9 @@
 
 namespace orrelin::bench {
 
-QImage Photo(QSize size, bool alpha, bool marker)
+namespace {
+
+QImage Draw(QSize size, bool alpha, bool marker, QRgb colour)
 {
     QImage picture(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     quint32 noise = 12345;
@@ -14,7 +16,7 @@ QImage Photo(QSize size, bool alpha, bool marker)
             noise = noise * 1664525u + 1013904223u;
             const int grain = int(noise >> 28);
             if (marker && middle.contains(x, y)) {
-                line[x] = qRgb(255, 0, 255);
+                line[x] = colour;
                 continue;
             }
             const int a = alpha ? 160 + (x * 95 / size.width()) : 255;
@@ -23,6 +25,18 @@ QImage Photo(QSize size, bool alpha, bool marker)
         }
     }
     return picture;
+}
+
+} // namespace
+
+QImage Photo(QSize size, bool alpha, bool marker)
+{
+    return Draw(size, alpha, marker, qRgb(255, 0, 255));
+}
+
+QImage Photo(QSize size, QRgb marker)
+{
+    return Draw(size, false, true, marker);
 }
 
 } // namespace orrelin::bench

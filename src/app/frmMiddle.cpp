@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
+#include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
@@ -73,6 +74,7 @@ void TfrmMiddle::FormCreate()
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
         SkinDir = settings.SkinDir;
         ButtonSetDir = settings.ButtonSetDir;
+        TraceStartup("settings read");
 
         frmTop = new TfrmTop(this);
         frmRight = new TfrmRight(this);
@@ -80,6 +82,7 @@ void TfrmMiddle::FormCreate()
         frmLeft = new TfrmLeft(this);
         for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmTop, frmRight, frmBottom, frmLeft})
             frame->Middle = this;
+        TraceStartup("frame windows created");
 
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
@@ -90,8 +93,11 @@ void TfrmMiddle::FormCreate()
         }
         if (!Start.Arguments.isEmpty())
             OpenPicture(QFileInfo(Start.Arguments.front()).absoluteFilePath());
+        TraceStartup("picture decode started");
         LoadSkin();
+        TraceStartup("skin read");
         LoadButtonSet();
+        TraceStartup("button set read");
 
         if (!Start.Arguments.isEmpty())
             ShowCommandLinePicture(Start.Arguments.front());
@@ -106,8 +112,11 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &)
     // A moment's grace before the window first shows: most pictures are decoded by then, and
     // the window opens at their size. A slower one follows when its decode is done, and a file
     // that would take long cannot keep the window from showing.
-    if (Opening && Opening->WaitForFirst(StartupGrace))
+    if (Opening && Opening->WaitForFirst(StartupGrace)) {
+        TraceStartup("first decode joined");
         OpeningDecoded();
+        TraceStartup("window group placed and frames rendered");
+    }
 }
 
 void TfrmMiddle::FormShow()
@@ -265,9 +274,11 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         // nothing erased first, and reaches the screen in one piece.
         if (RollingUp || RollingDown)
             return true;
+        TraceStartup("first paint of the picture panel begins");
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
         PaintPanelMessage(painter, Image2->size(), PanelMessageText);
+        TraceStartup("first paint of the picture panel ends");
         // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
         // full decode of a picture shown reduced at first.
         if (FullLoad)

@@ -13,7 +13,7 @@ QIcon ApplicationIcon(const DesktopEntry &entry, const XdgEnvironment &env, cons
         return fallback;
     if (QDir::isAbsolutePath(name))
         return QFileInfo(name).isFile() ? QIcon(name) : fallback;
-    const QIcon themed = QIcon::fromTheme(name);
+    QIcon themed = QIcon::fromTheme(name);
     if (!themed.isNull())
         return themed;
     // Older applications keep their icon in a pixmaps folder rather than in the theme.

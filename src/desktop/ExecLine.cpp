@@ -154,7 +154,7 @@ QString FindProgram(const QString &program, const QStringList &folders)
     if (program.contains(u'/'))
         return QDir::isAbsolutePath(program) && executable(program) ? QDir::cleanPath(program) : QString();
     for (const QString &folder : folders) {
-        const QString candidate = folder + u'/' + program;
+        QString candidate = folder + u'/' + program;
         if (executable(candidate))
             return candidate;
     }

@@ -14,7 +14,7 @@ namespace {
 QString SizeText(qint64 bytes)
 {
     const QLocale locale;
-    const QString exact = QStringLiteral("%1 bytes").arg(locale.toString(bytes));
+    QString exact = QStringLiteral("%1 bytes").arg(locale.toString(bytes));
     if (bytes < 1024)
         return exact;
     return QStringLiteral("%1 (%2)").arg(locale.formattedDataSize(bytes), exact);

@@ -30,7 +30,7 @@ QStringList TypeAndAncestors(const QString &type)
 QString CanonicalMimeType(const QString &name)
 {
     const QMimeDatabase database;
-    const QString trimmed = name.trimmed();
+    QString trimmed = name.trimmed();
     for (const QString &candidate : {trimmed, trimmed.toLower()}) {
         const QMimeType type = database.mimeTypeForName(candidate);
         if (type.isValid())

@@ -59,7 +59,7 @@ namespace {
 
 const std::vector<ForeignReader> &ForeignReaders()
 {
-    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader()};
+    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader(), PngReader()};
     return readers;
 }
 

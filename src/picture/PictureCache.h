@@ -19,7 +19,7 @@ namespace orrelin {
 class PictureCache {
 public:
     // byteLimit bounds the decoded pixels kept; a file is trusted once unchanged for trustAfter.
-    explicit PictureCache(qint64 byteLimit = 64 * 1024 * 1024,
+    explicit PictureCache(qint64 byteLimit = qint64(64) * 1024 * 1024,
                           std::chrono::nanoseconds trustAfter = SettleTime);
 
     // LoadPictureNoCase(path), from the cache where the file has not changed.

@@ -24,7 +24,7 @@ struct RawPicture {
     PictureFailure Failure = PictureFailure::None;
 };
 
-// A reader of a format Qt 6.4 has no plugin for, through the format's own library.
+// A reader of a format Qt 6.4 has no plugin for, or reads wrong, through the format's own library.
 struct ForeignReader {
     QByteArray Format;
     QStringList Suffixes;
@@ -40,6 +40,8 @@ struct ForeignReader {
 [[nodiscard]] ForeignReader AvifReader();
 [[nodiscard]] ForeignReader HeifReader();
 [[nodiscard]] ForeignReader JxlReader();
+// 16-bit PNGs without an alpha channel, which Qt 6.4 reads wrong when they have a tRNS chunk.
+[[nodiscard]] ForeignReader PngReader();
 
 // Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
 [[nodiscard]] bool FitsAllocationLimit(QSize size);

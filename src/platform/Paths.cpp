@@ -25,7 +25,7 @@ QString SettingsPathFor(const QString &executablePath)
 
 QString SettingsLocation(const QString &executablePath, const QString &configHome)
 {
-    const QString besideBinary = SettingsPathFor(executablePath);
+    QString besideBinary = SettingsPathFor(executablePath);
     const QFileInfo binary(executablePath);
     if (!QFileInfo::exists(binary.path() + u'/' + QString::fromUtf16(SharedInstallMarker)))
         return besideBinary;

@@ -80,10 +80,10 @@ QImage HalvePicture(const QImage &picture)
         const auto *lower = reinterpret_cast<const quint32 *>(picture.constScanLine(2 * y + 1));
         auto *out = reinterpret_cast<quint32 *>(half.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const quint32 a = upper[2 * x];
-            const quint32 b = upper[2 * x + 1];
-            const quint32 c = lower[2 * x];
-            const quint32 d = lower[2 * x + 1];
+            const quint32 a = upper[2 * qsizetype(x)];
+            const quint32 b = upper[2 * qsizetype(x) + 1];
+            const quint32 c = lower[2 * qsizetype(x)];
+            const quint32 d = lower[2 * qsizetype(x) + 1];
             const quint32 rb = (a & Lanes) + (b & Lanes) + (c & Lanes) + (d & Lanes) + Round;
             const quint32 ag =
                 ((a >> 8) & Lanes) + ((b >> 8) & Lanes) + ((c >> 8) & Lanes) + ((d >> 8) & Lanes) + Round;

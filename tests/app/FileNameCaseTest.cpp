@@ -15,8 +15,10 @@
 namespace orrelin {
 namespace {
 
-const QByteArray SkinValues = "[general]\nname=Dusk\nauthor=Us\nnotes=n\n[bg]\nColorR=10\nColorG=20\nColorB=30\n";
-const QByteArray OneButton = "[Main]\nNumOfButtons=1\nToolbarHeight=40\n" + test::ButtonSection(0, "next", 0, 0);
+const QByteArray SkinValues =
+    "[general]\nname=Dusk\nauthor=Us\nnotes=n\n[bg]\nColorR=10\nColorG=20\nColorB=30\n";
+const QByteArray OneButton =
+    "[Main]\nNumOfButtons=1\nToolbarHeight=40\n" + test::ButtonSection(0, "next", 0, 0);
 
 // Renames the last component of relative (inside the program folder) to newName.
 void Rename(const test::ProgramFolder &folder, const QString &relative, const QString &newName)
@@ -72,10 +74,12 @@ TEST(FileNameCaseTest, ButtonSetFilesAreFoundInAnyCase)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         const test::ProgramFolder folder;
-        test::WriteButtonSet(folder.File(QStringLiteral("Buttons/Default")), OneButton, {QStringLiteral("next")});
+        test::WriteButtonSet(folder.File(QStringLiteral("Buttons/Default")), OneButton,
+                             {QStringLiteral("next")});
         Rename(folder, QStringLiteral("Buttons/Default/values.ini"), QString::fromLatin1(c.ValuesName));
         if (QString::fromLatin1(c.PictureName) != u"next_normal.png")
-            Rename(folder, QStringLiteral("Buttons/Default/next_normal.png"), QString::fromLatin1(c.PictureName));
+            Rename(folder, QStringLiteral("Buttons/Default/next_normal.png"),
+                   QString::fromLatin1(c.PictureName));
         test::WriteFile(folder.SettingsPath(), QByteArray("[Buttons]\nDir=") + c.ButtonsDir + "\n");
         const auto middle = folder.Start();
         ASSERT_EQ(middle->ButtonList.size(), 1u);

@@ -90,6 +90,33 @@ TEST(HostilePictureTest, AFlatJpegIsNotTakenForDamaged)
     EXPECT_EQ(decoded.Picture.size(), QSize(4000, 3000));
 }
 
+// Qt 6.4 reads these with striped colour and alpha; the transparent colour must be clear and
+// every other pixel opaque in its own colour.
+TEST(HostilePictureTest, A16BitPngWithATransparentColourShowsItsAlpha)
+{
+    const QTemporaryDir folder;
+    for (const bool grey : {false, true}) {
+        SCOPED_TRACE(grey ? "grey" : "rgb");
+        const QColor colour = grey ? QColor(90, 90, 90) : QColor(20, 40, 220);
+        const QString path =
+            test::WriteFile(folder.filePath(grey ? QStringLiteral("grey.png") : QStringLiteral("rgb.png")),
+                            test::Png16WithTransparentColour(grey, colour));
+        const QImage picture = LoadPicture(path);
+        ASSERT_EQ(picture.size(), QSize(8, 4));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (x < 4) {
+                    EXPECT_EQ(qAlpha(pixel), 0) << x << "," << y;
+                } else {
+                    EXPECT_EQ(qAlpha(pixel), 255) << x << "," << y;
+                    EXPECT_EQ(picture.pixelColor(x, y), colour) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(HostilePictureTest, ShowsWhatTheFileHolds)
 {
     const QTemporaryDir folder;

@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QColor>
 
+#include <vector>
+#include <zlib.h>
+
 namespace orrelin::test {
 
 QImage Quadrants(QSize size)
@@ -116,6 +119,56 @@ QString QuadrantFault(const QImage &shown)
             fault += QStringLiteral("%1 is %2; ").arg(QString::fromLatin1(q.Name), seen.name());
     }
     return fault;
+}
+
+namespace {
+
+void AppendBigEndian(QByteArray &out, quint32 value, int bytes)
+{
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+void AppendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    AppendBigEndian(png, quint32(data.size()), 4);
+    const QByteArray body = QByteArray(type, 4) + data;
+    png += body;
+    AppendBigEndian(
+        png, quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), 4);
+}
+
+} // namespace
+
+QByteArray Png16WithTransparentColour(bool grey, QColor colour, QSize size)
+{
+    const QColor key(10, 200, 30);
+    const auto samples = [&](const QColor &c) {
+        return grey ? std::vector<int>{c.green()} : std::vector<int>{c.red(), c.green(), c.blue()};
+    };
+    QByteArray header;
+    AppendBigEndian(header, quint32(size.width()), 4);
+    AppendBigEndian(header, quint32(size.height()), 4);
+    header += char(16);
+    header += char(grey ? 0 : 2);
+    header += QByteArray(3, 0);
+    QByteArray transparent;
+    for (const int v : samples(key))
+        AppendBigEndian(transparent, quint32(v * 257), 2);
+    QByteArray rows;
+    for (int y = 0; y < size.height(); ++y) {
+        rows += char(0);
+        for (int x = 0; x < size.width(); ++x) {
+            for (const int v : samples(x < size.width() / 2 ? key : colour))
+                AppendBigEndian(rows, quint32(v * 257), 2);
+        }
+    }
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "tRNS", transparent);
+    AppendChunk(png, "IDAT", qCompress(rows).mid(4)); // qCompress is zlib with a length in front
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 } // namespace orrelin::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,5 +24,9 @@ namespace orrelin::test {
 
 // The picture encoded in format ("png", "jpg" ...).
 [[nodiscard]] QByteArray Encoded(const QImage &picture, const char *format, int quality = 95);
+
+// A 16-bit PNG of width x height, grey or RGB without alpha, whose left half is the colour the
+// tRNS chunk makes transparent and whose right half is colour (8-bit values, widened).
+[[nodiscard]] QByteArray Png16WithTransparentColour(bool grey, QColor colour, QSize size = {8, 4});
 
 } // namespace orrelin::test

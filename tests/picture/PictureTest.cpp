@@ -48,12 +48,43 @@ TEST_F(PictureTest, ReadsEveryBundledSample)
                    {"meadow.png", {1200, 800}},
                    {"lantern.png", {800, 800}},
                    {"tiles.gif", {640, 480}},
-                   {"dunes.tiff", {1000, 667}}};
+                   {"dunes.tiff", {1000, 667}},
+                   // Stored 1440 x 1080 on its side, shown upright.
+                   {"lighthouse-portrait.jpg", {1080, 1440}},
+                   {"garden-p3.jpg", {1600, 1067}}};
     for (const auto &s : samples) {
         const QImage picture =
             LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/") + QString::fromLatin1(s.Name));
         EXPECT_EQ(picture.size(), s.Size) << s.Name;
     }
+}
+
+// The lantern of the portrait sample glows near the top once the picture is upright, and the
+// P3 sample is brought into sRGB rather than shown as stored.
+TEST_F(PictureTest, ThePhoneSamplesShowUprightAndInSrgb)
+{
+    const QImage portrait =
+        LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/lighthouse-portrait.jpg"));
+    ASSERT_EQ(portrait.size(), QSize(1080, 1440));
+    EXPECT_GT(qGray(portrait.pixel(300, 410)), 220) << "the lantern";
+    EXPECT_LT(qGray(portrait.pixel(100, 1400)), 60) << "the headland";
+    const QImage garden = LoadPicture(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/garden-p3.jpg"));
+    ASSERT_FALSE(garden.isNull());
+    // Qt's reader on its own leaves the P3 values as stored; the flowers' saturated colours move.
+    const QImage stored = QImage(QStringLiteral(ORRELIN_SOURCE_DIR "/samples/garden-p3.jpg"));
+    ASSERT_EQ(stored.size(), garden.size());
+    int moved = 0;
+    int seen = 0;
+    for (int y = 0; y < garden.height(); y += 16) {
+        for (int x = 0; x < garden.width(); x += 16, ++seen) {
+            const QRgb a = garden.pixel(x, y);
+            const QRgb b = stored.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))}) > 8)
+                ++moved;
+        }
+    }
+    EXPECT_GT(moved, seen / 5);
 }
 
 TEST_F(PictureTest, KeepsAlphaOfTranslucentPixels)
