@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "view/PanelMessage.h"
 
-
 namespace orrelin {
 
 QString OpenFailureMessage(const QString &name, OpenFailure failure, QSize declared)
