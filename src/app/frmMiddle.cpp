@@ -544,7 +544,8 @@ void TfrmMiddle::StepInFolder(int direction, bool fromOutside)
     OpenPicture(next, direction);
 }
 
-QString TfrmMiddle::SteppedPath(const QString &from, int direction, bool report){
+QString TfrmMiddle::SteppedPath(const QString &from, int direction, bool report)
+{
     if (const qsizetype given = GivenFiles.indexOf(from); given >= 0)
         return GivenFiles[SteppedIndex(int(given), int(GivenFiles.size()), direction)];
     const PathParts parts = SplitPicturePath(from);

@@ -281,9 +281,9 @@ private:
     std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
-    QString AskedPath;                     // the picture asked for last, shown or not
-    int OpeningStep = 0;                   // the step that led to the picture decoding, 0 for none
-    QString StepOrigin;                    // where passing over unreadable files stops: round to the start
+    QString AskedPath;          // the picture asked for last, shown or not
+    int OpeningStep = 0;        // the step that led to the picture decoding, 0 for none
+    QString StepOrigin;         // where passing over unreadable files stops: round to the start
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     // Keys reach whichever window of the group has the focus; they all answer alike.
     void InstallKeyFilter();
