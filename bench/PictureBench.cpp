@@ -70,15 +70,23 @@ void BM_LoadReducedJpeg(benchmark::State &state)
 {
     const QString path = PathOf(0);
     for (auto _ : state) {
-        PictureLoad load(path, [](QSize) { return QSize(1500, 1000); });
-        QImage picture = load.First().Picture;
+        PicturePreview first = DecodeFirst(path, [](QSize) { return QSize(1500, 1000); });
+        QImage picture = std::move(first.Picture);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
 BENCHMARK(BM_LoadReducedJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A folder of 6000 x 4000 JPEGs stepped through; with ahead set, the neighbours are decoded
-// between steps (outside the timing), as they are while the user looks at a picture.
+// Runs the event loop until done() holds: decodes report to the GUI thread through it.
+template <typename Done> void RunUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A folder of 6000 x 4000 JPEGs stepped through, each step timed until its picture is shown;
+// with ahead set, the neighbours are decoded between steps (outside the timing), as they are
+// while the user looks at a picture.
 void StepThroughFolder(benchmark::State &state, bool ahead)
 {
     static QTemporaryDir settings;
@@ -86,17 +94,20 @@ void StepThroughFolder(benchmark::State &state, bool ahead)
     TfrmMiddle middle(StartOptions{QStringLiteral(ORRELIN_SOURCE_DIR),
                                    settings.filePath(QStringLiteral("orrelin.ini")),
                                    {QDir(folder).filePath(QStringLiteral("0.jpg"))}});
+    RunUntil([&] { return !middle.PictureOpening(); });
     middle.JoinFullPicture();
     if (ahead) {
         middle.DecodeNeighboursAhead();
-        middle.NeighboursAhead().WaitUntilIdle();
+        RunUntil([&] { return middle.NeighboursAhead().IsIdle(); });
     }
     for (auto _ : state) {
         middle.StepInFolder(+1);
+        RunUntil([&] { return !middle.PictureOpening(); });
         state.PauseTiming();
+        middle.JoinFullPicture();
         if (ahead) {
             middle.DecodeNeighboursAhead();
-            middle.NeighboursAhead().WaitUntilIdle();
+            RunUntil([&] { return middle.NeighboursAhead().IsIdle(); });
         }
         state.ResumeTiming();
     }

@@ -5,6 +5,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "picture/FileStamp.h"
 #include "picture/Picture.h"
 #include "platform/Screen.h"
 #include "toolbar/SkinButton.h"
@@ -14,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
@@ -59,7 +64,29 @@ StartOptions ProgramFolder::Options(const QStringList &arguments) const
 
 std::unique_ptr<TfrmMiddle> ProgramFolder::Start(const QStringList &arguments) const
 {
-    return std::make_unique<TfrmMiddle>(Options(arguments));
+    auto middle = std::make_unique<TfrmMiddle>(Options(arguments));
+    // A slow machine (or a sanitizer) may take longer than start-up waits for the picture.
+    EXPECT_TRUE(WaitForPicture(*middle));
+    return middle;
+}
+
+bool WaitForLaterFileTime(const QString &path)
+{
+    const std::optional<FileStamp> before = FileStamp::Of(path);
+    if (!before)
+        return false;
+    QTemporaryDir scratch;
+    const QString tick = scratch.filePath(QStringLiteral("tick"));
+    return QTest::qWaitFor([&] {
+        WriteFile(tick, "t");
+        const std::optional<FileStamp> now = FileStamp::Of(tick);
+        return now && now->Modified > std::max(before->Modified, before->Changed);
+    });
+}
+
+bool WaitForPicture(const TfrmMiddle &middle)
+{
+    return QTest::qWaitFor([&] { return !middle.PictureOpening(); }, 20000);
 }
 
 ScreenSizeScope::ScreenSizeScope(QSize size)
@@ -207,6 +234,7 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
          [&] {
              middle.FileDrop1->Files() = QStringList{picture};
              middle.FileDrop1Drop();
+             (void)WaitForPicture(middle);
          }},
         {"paint",
          [&] {

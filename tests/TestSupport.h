@@ -143,6 +143,14 @@ namespace orrelin::test {
 
 namespace orrelin::test {
 
+// Waits until the picture asked for last has been decoded and shown, or has failed; false when
+// it has not after several seconds.
+[[nodiscard]] bool WaitForPicture(const TfrmMiddle &middle);
+
+// Waits until a file written now would get a later modification time than path has: file times
+// tick coarsely, and a change within the same tick cannot be told from none.
+[[nodiscard]] bool WaitForLaterFileTime(const QString &path);
+
 // Takes the shown group through what a user does with any skin and button set: opens picture,
 // hovers over the toolbar and the title bar, changes the look, rolls up and down, resizes and
 // paints. Clicks nothing that opens a dialog. Returns the first step after which the group no

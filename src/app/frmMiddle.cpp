@@ -19,6 +19,7 @@
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
 #include "view/FileDrop.h"
+#include "view/PanelMessage.h"
 #include "view/ViewRules.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
-    Ahead = std::make_unique<PictureAhead>();
+    Ahead =
+        std::make_unique<PictureAhead>(PictureAhead::DefaultByteLimit(), Start.AheadSettle, Start.AheadClock);
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
     InstallKeyFilter();
@@ -88,15 +90,13 @@ void TfrmMiddle::FormCreate()
 
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
-        if (!Start.Arguments.isEmpty()) {
-            const QSize screen = ScreenSize();
-            FirstLoad = std::make_unique<PictureLoad>(
-                QFileInfo(Start.Arguments.front()).absoluteFilePath(),
-                [screen](QSize full) { return orrelin::FitToScreen(full, screen, FrameSizes{}); },
-                [this] {
-                    QMetaObject::invokeMethod(this, &TfrmMiddle::JoinFullPicture, Qt::QueuedConnection);
-                });
+        // Kept absolute: stepping through the folder and the file's menu need the folder.
+        if (Start.Arguments.size() > 1) {
+            for (const QString &argument : std::as_const(Start.Arguments))
+                GivenFiles.append(QFileInfo(argument).absoluteFilePath());
         }
+        if (!Start.Arguments.isEmpty())
+            OpenPicture(QFileInfo(Start.Arguments.front()).absoluteFilePath());
         TraceStartup("picture decode started");
         LoadSkin();
         TraceStartup("skin read");
@@ -111,24 +111,16 @@ void TfrmMiddle::FormCreate()
     }
 }
 
-void TfrmMiddle::ShowCommandLinePicture(const QString &argument)
+void TfrmMiddle::ShowCommandLinePicture(const QString &)
 {
-    // Kept absolute: stepping through the folder and the file's menu need the folder.
-    ImagePath = QFileInfo(argument).absoluteFilePath();
-    const PictureLoad::Preview first = FirstLoad->First();
-    TraceStartup("first decode joined");
-    CurrentImage = first.Picture;
-    if (!first.Reduced)
-        FirstLoad.reset();
-    NeighboursDue = true;
-    UpdateWindowTitle();
-    // The picture's own size, not the reduced copy's: the window is the same either way.
-    const QSize fitted = FitToScreen(first.FullSize.width(), first.FullSize.height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
-    TraceStartup("window group placed and shown (the title bar rendered on the way)");
-    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
-    TraceStartup("frames rendered");
-    PlayAnimation();
+    // A moment's grace before the window first shows: most pictures are decoded by then, and
+    // the window opens at their size. A slower one follows when its decode is done, and a file
+    // that would take long cannot keep the window from showing.
+    if (Opening && Opening->WaitForFirst(StartupGrace)) {
+        TraceStartup("first decode joined");
+        OpeningDecoded();
+        TraceStartup("window group placed and frames rendered");
+    }
 }
 
 void TfrmMiddle::FormShow()
@@ -141,7 +133,8 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
-    FirstLoad.reset();
+    Opening.reset();
+    FullLoad.reset();
     SkinBackground = QImage();
     ToolbarBackground.reset();
     CurrentImage.reset();
@@ -154,8 +147,9 @@ void TfrmMiddle::FormDestroy()
     Settings settings;
     settings.X = Left();
     settings.Y = Top();
-    settings.Width = Width();
-    settings.Height = Height();
+    // Never below 1: a window without area would come back without area at every start.
+    settings.Width = std::max(Width(), 1);
+    settings.Height = std::max(Height(), 1);
     settings.SkinDir = SkinDir;
     settings.ButtonSetDir = ButtonSetDir;
     IniFile file(Start.SettingsPath);
@@ -290,8 +284,8 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         TraceStartup("first paint of the picture panel ends");
         // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
         // full decode of a picture shown reduced at first.
-        if (FirstLoad)
-            FirstLoad->Continue();
+        if (FullLoad)
+            FullLoad->Continue();
         // A moment later still: the paint has yet to reach the screen through the X server
         // and the compositor, which share the processor with the decoding thread.
         if (NeighboursDue) {
@@ -428,19 +422,92 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
-    StopAnimation();
-    ImagePath = FileDrop1->Files().front();
-    // Freed before the next one is decoded, so two large pictures never share the memory.
-    FirstLoad.reset();
-    CurrentImage.reset();
+    GivenFiles.clear();
+    const QString path = FileDrop1->Files().front();
+    if (QFileInfo(path).isDir()) {
+        if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
+            ShowPanelMessage(
+                QStringLiteral("Cannot open %1: no pictures in it").arg(QFileInfo(path).fileName()));
+            return;
+        }
+        FileListBox1.ItemIndex = 0;
+        StepOrigin = FileListBox1.FileName();
+        OpenPicture(StepOrigin, +1);
+        return;
+    }
+    OpenPicture(path);
+}
+
+QString TfrmMiddle::WantedPath() const
+{
+    return AskedPath.isEmpty() ? ImagePath : AskedPath;
+}
+
+void TfrmMiddle::OpenPicture(const QString &path, int step)
+{
+    // Whatever was asked for before is abandoned: its picture would come too late.
+    Opening.reset();
+    ClearPanelMessage();
+    AskedPath = path;
+    OpeningStep = step;
+    if (std::optional<QImage> ready = Ahead->Take(path)) {
+        FullLoad.reset();
+        ImagePath = path;
+        CurrentImage = std::move(*ready);
+        Image2Levels.Clear();
+        NeighboursDue = true;
+        ShowPictureFitted(CurrentImage->size());
+        return;
+    }
+    // Fitted as the group stands now; the decode must not reach back into the window.
+    const QSize screen = ScreenSize();
+    const FrameSizes frames = CurrentFrames();
+    Opening = std::make_unique<PictureLoad>(
+        path, [screen, frames](QSize full) { return orrelin::FitToScreen(full, screen, frames); });
+    connect(Opening.get(), &PictureLoad::FirstDecoded, this, &TfrmMiddle::OpeningDecoded);
+}
+
+void TfrmMiddle::OpeningDecoded()
+{
+    if (!Opening || !Opening->FirstReady())
+        return;
+    std::unique_ptr<PictureLoad> load = std::move(Opening);
+    disconnect(load.get(), &PictureLoad::FirstDecoded, this, nullptr);
+    PicturePreview first = load->TakeFirst();
+    if (first.Failure != OpenFailure::None || first.Picture.isNull()) {
+        // A step passes over what cannot be read, until it comes round to where it began.
+        if (OpeningStep != 0) {
+            const QString next = SteppedPath(load->Path(), OpeningStep, false);
+            if (!next.isEmpty() && next != StepOrigin && next != load->Path()) {
+                OpenPicture(next, OpeningStep);
+                return;
+            }
+        }
+        const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
+        ShowPanelMessage(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
+        return;
+    }
+    FullLoad.reset();
+    ImagePath = load->Path();
+    CurrentImage = std::move(first.Picture);
     Image2Levels.Clear();
-    std::optional<QImage> ready = Ahead->Take(ImagePath);
-    CurrentImage = ready ? std::move(*ready) : LoadPicture(ImagePath);
     NeighboursDue = true;
+    // The picture's own size, not the reduced copy's: the window is the same either way.
+    const QSize size = first.FullSize;
+    if (first.Reduced) {
+        FullLoad = std::move(load);
+        connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
+    }
+    ShowPictureFitted(size);
+}
+
+void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
+{
     UpdateWindowTitle();
-    const QSize fitted = FitToScreen(CurrentImage->width(), CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), fitted.width(), MiddleHeightFor(fitted.height()));
-    RenderFrames(fitted.width(), MiddleHeightFor(fitted.height()));
+    const QSize fitted = FitToScreen(pictureSize.width(), pictureSize.height());
+    const int height = MiddleHeightFor(fitted.height());
+    PlaceWindowGroup(Left(), Top(), fitted.width(), height);
+    RenderFrames(fitted.width(), height);
     Image2->update();
     PlayAnimation();
 }
@@ -453,8 +520,8 @@ void TfrmMiddle::OpenFromDialog()
     // PHOTO.JPG; Qt's dialog matches them without.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setNameFilters({QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
-                           QStringLiteral("All Files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("Image Files (%1)").arg(PictureDialogPatterns()), QStringLiteral("All Files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDrop1->Files().clear();
@@ -464,29 +531,47 @@ void TfrmMiddle::OpenFromDialog()
 
 void TfrmMiddle::StepInFolder(int direction, bool fromOutside)
 {
-    const PathParts parts = SplitPicturePath(ImagePath);
+    // From the picture asked for last, so that stepping past a slow one does not wait for it.
+    const QString wanted = WantedPath();
+    // The folder alone names no picture: the step lands on the first or the last.
+    const QString from = fromOutside && !wanted.isEmpty() ? SplitPicturePath(wanted).Folder + u'/' : wanted;
+    const QString next = SteppedPath(from, direction, true);
+    // With nothing to step to, the shown picture stays rather than giving way to an empty one.
+    if (next.isEmpty())
+        return;
+    StepOrigin = ImagePath.isEmpty() ? next : ImagePath;
+    FileDrop1->Files() = QStringList{next};
+    OpenPicture(next, direction);
+}
+
+QString TfrmMiddle::SteppedPath(const QString &from, int direction, bool report)
+{
+    if (const qsizetype given = GivenFiles.indexOf(from); given >= 0)
+        return GivenFiles[SteppedIndex(int(given), int(GivenFiles.size()), direction)];
+    const PathParts parts = SplitPicturePath(from);
     const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
     if (!FileListBox1.SetDirectory(folder)) {
-        ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
-        return;
+        if (report)
+            ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
+        return {};
     }
     const QStringList &names = FileListBox1.Items();
-    // With nothing to step to, the shown picture stays rather than giving way to an empty one.
-    if (names.isEmpty())
-        return;
-    const int from = fromOutside ? -1 : IndexOfName(names, parts.Name);
-    FileListBox1.ItemIndex = SteppedIndex(from, int(names.size()), direction);
-    FileDrop1->Files().clear();
-    FileDrop1->Files().append(FileListBox1.FileName());
-    FileDrop1Drop();
+    const int index = IndexOfName(names, parts.Name);
+    // A file gone from the folder steps on from the place it had.
+    FileListBox1.ItemIndex = index < 0 && !parts.Name.isEmpty()
+                                 ? SteppedIndexFromGone(names, parts.Name, direction)
+                                 : SteppedIndex(index, int(names.size()), direction);
+    return FileListBox1.FileName();
 }
 
 void TfrmMiddle::JoinFullPicture()
 {
-    if (!FirstLoad)
+    if (!FullLoad)
         return;
-    CurrentImage = FirstLoad->Full();
-    FirstLoad.reset();
+    const std::unique_ptr<PictureLoad> load = std::move(FullLoad);
+    // A full decode that fails after the reduced one did leaves the reduced copy shown.
+    if (QImage full = load->TakeFull(); !full.isNull())
+        CurrentImage = std::move(full);
     // Same view, sharper source: the halved copies of the reduced one no longer apply.
     Image2Levels.Clear();
     Image2->update();
@@ -494,22 +579,18 @@ void TfrmMiddle::JoinFullPicture()
 
 void TfrmMiddle::DecodeNeighboursAhead()
 {
-    const PathParts parts = SplitPicturePath(ImagePath);
-    if (parts.Folder.isEmpty() || !FileListBox1.SetDirectory(parts.Folder)) {
+    if (ImagePath.isEmpty()) {
         Ahead->Want({});
         return;
     }
-    const QStringList &names = FileListBox1.Items();
-    const int count = int(names.size());
-    const int shown = IndexOfName(names, parts.Name);
     // Onward first: people step forward more often than back.
+    const QString next = SteppedPath(ImagePath, +1, false);
+    const QString previous = SteppedPath(ImagePath, -1, false);
+    const QString afterNext = next.isEmpty() ? QString() : SteppedPath(next, +1, false);
+    const QString beforePrevious = previous.isEmpty() ? QString() : SteppedPath(previous, -1, false);
     QStringList wanted;
-    for (const int step : {1, -1, 2, -2}) {
-        int index = shown;
-        for (int n = 0; n < std::abs(step); ++n)
-            index = SteppedIndex(index, count, step > 0 ? 1 : -1);
-        const QString path = FileListBox1.PathOf(index);
-        if (!path.isEmpty() && index != shown && !wanted.contains(path))
+    for (const QString &path : {next, previous, afterNext, beforePrevious}) {
+        if (!path.isEmpty() && path != ImagePath && !wanted.contains(path))
             wanted.append(path);
     }
     Ahead->Want(wanted);

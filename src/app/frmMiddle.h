@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/WindowGroup.h"
+#include "picture/FileStamp.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
 #include "view/FolderList.h"
@@ -41,6 +42,9 @@ struct StartOptions {
     QString ProgramFolder;
     QString SettingsPath;
     QStringList Arguments;
+    // How long a file must stand unchanged, by AheadClock, before a decode ahead of it is trusted.
+    std::chrono::nanoseconds AheadSettle = SettleTime;
+    WallClock AheadClock = SystemWallClock;
 };
 
 // The middle window of the group, the toolbar above the picture panel. It owns the group's
@@ -89,6 +93,9 @@ public:
     int PanMouseX = 0;                            // the cursor's screen position at the last pan step
     int PanMouseY = 0;
     QRectF SelectionRect; // Image2 pixels; negative sides when dragged left or up
+    // The pictures given on the command line, when there were several: stepping goes through
+    // them in their order while one of them is asked for. A drop or the dialog ends it.
+    QStringList GivenFiles;
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -133,15 +140,29 @@ public:
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
 
-    // Opens FileDrop1's first file and sizes the group to it; the others are ignored.
+    // Opens FileDrop1's first file (see OpenPicture); the others are ignored. A folder opens its
+    // first picture that can be read.
     void FileDrop1Drop(QObject *sender = nullptr);
     // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
     // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round;
     // fromOutside steps as if none were shown, onto the first (+1) or the last (-1).
     void StepInFolder(int direction, bool fromOutside = false);
-    // Puts the full picture in place of the reduced copy that start-up showed first, waiting
-    // for its decode if need be; nothing to do otherwise. Whatever reads or changes the
+    // Opens path as the shown picture and sizes the group to it: at once when it was decoded
+    // ahead, else once its first decode, off the GUI thread, is done. Until then the window
+    // answers and the shown picture stays; a picture asked for meanwhile takes its place.
+    // A file that cannot be opened leaves the window and the shown picture as they are and
+    // says why on the panel; with step (+1, -1) the next one that can be read opens instead.
+    void OpenPicture(const QString &path, int step = 0);
+    // Whether a picture asked for is still decoding.
+    [[nodiscard]] bool PictureOpening() const { return Opening != nullptr; }
+    // The picture asked for last: the one decoding, else the one shown.
+    [[nodiscard]] QString WantedPath() const;
+    // Fits the group to a picture of pictureSize, places it, renders the frames and repaints
+    // the panel.
+    void ShowPictureFitted(QSize pictureSize);
+    // Puts the full picture in place of the reduced copy shown first, waiting for the decode of
+    // the shown file if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
     void JoinFullPicture();
     // Starts decoding the shown picture's neighbours in its folder, two each way, so that
@@ -227,6 +248,12 @@ private:
     void FormCreate();
     void FormDestroy();
     void ShowCommandLinePicture(const QString &argument);
+    // The first decode of the picture asked for is done: shows it, or says why it cannot.
+    void OpeningDecoded();
+    // The picture a step in direction leads to from the file from: among GivenFiles when from
+    // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
+    // reported when report is set.
+    [[nodiscard]] QString SteppedPath(const QString &from, int direction, bool report);
     bool Image2WindowProc(QEvent *event);
     bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
@@ -249,8 +276,12 @@ private:
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
     PictureLevels Image2Levels;      // halved copies of CurrentImage for painting it small
     std::unique_ptr<PictureAhead> Ahead;
-    std::unique_ptr<PictureLoad> FirstLoad; // the command-line picture, decoded while start-up goes on
+    std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
+    std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
+    QString AskedPath;          // the picture asked for last, shown or not
+    int OpeningStep = 0;        // the step that led to the picture decoding, 0 for none
+    QString StepOrigin;         // where passing over unreadable files stops: round to the start
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     // Keys reach whichever window of the group has the focus; they all answer alike.
     void InstallKeyFilter();
@@ -263,6 +294,7 @@ private:
     // its neighbour; done names what happened for the panel.
     void RemoveShownFile(const std::function<QString(const QString &)> &remove, const QString &done);
     static constexpr int NeighboursDelayMs = 250;
+    static constexpr std::chrono::milliseconds StartupGrace{500};
 };
 
 } // namespace orrelin

@@ -129,10 +129,13 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
         return;
     }
     // The folder has changed under the list: it is read again at the next step.
-    FileListBox1 = FolderList(FileListBox1.Directory());
+    FileListBox1.Forget();
     const QString removedName = QFileInfo(removed).fileName();
     if (neighbour.isEmpty()) {
-        FirstLoad.reset();
+        Opening.reset();
+        FullLoad.reset();
+        StopAnimation();
+        AskedPath.clear();
         CurrentImage.reset();
         Image2Levels.Clear();
         ImagePath.clear();

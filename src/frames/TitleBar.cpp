@@ -107,9 +107,7 @@ void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
     case 3:
         m.JoinFullPicture();
         if (m.CurrentImage) {
-            const QSize fitted = m.FitToScreen(m.CurrentImage->width(), m.CurrentImage->height());
-            m.PlaceWindowGroup(m.Left(), m.Top(), fitted.width(), m.MiddleHeightFor(fitted.height()));
-            m.RenderFrames(fitted.width(), m.MiddleHeightFor(fitted.height()));
+            m.ShowPictureFitted(m.CurrentImage->size());
         } else {
             m.PlaceWindowGroup(m.Left(), m.Top(), 320, 320);
         }

@@ -26,11 +26,21 @@ std::optional<FileStamp> FileStamp::Of(const QString &path)
                      Nanoseconds(s.st_mtim), Nanoseconds(s.st_ctim)};
 }
 
-bool FileStamp::Settled(std::chrono::nanoseconds quiet) const
+std::int64_t SystemWallClock()
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now) - std::max(Modified, Changed) >= quiet.count();
+    return Nanoseconds(now);
+}
+
+bool FileStamp::Settled(std::chrono::nanoseconds quiet) const
+{
+    return Settled(quiet, SystemWallClock());
+}
+
+bool FileStamp::Settled(std::chrono::nanoseconds quiet, std::int64_t now) const
+{
+    return now - std::max(Modified, Changed) >= quiet.count();
 }
 
 } // namespace orrelin

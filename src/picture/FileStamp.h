@@ -5,9 +5,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orrelin {
+
+// The wall clock as nanoseconds since the epoch, the scale of file times; passed in where tests
+// need a file to look older or younger than it is.
+using WallClock = std::function<std::int64_t()>;
+[[nodiscard]] std::int64_t SystemWallClock();
 
 // What tells one state of a file from another without reading it: identity, size and the
 // modification and change times in nanoseconds.
@@ -26,6 +32,8 @@ struct FileStamp {
     // clock ticks coarsely: two writes of the same size in one tick leave equal stamps, so a
     // stamp younger than a tick cannot tell them apart.
     [[nodiscard]] bool Settled(std::chrono::nanoseconds quiet) const;
+    // Settled, with now in nanoseconds since the epoch.
+    [[nodiscard]] bool Settled(std::chrono::nanoseconds quiet, std::int64_t now) const;
 };
 
 // Wider than any file system's timestamp tick and than the clock drift between a file server

@@ -28,7 +28,8 @@ int PictureAllocationLimitMB()
     static const int limit = [] {
         const long pages = sysconf(_SC_PHYS_PAGES);
         const long pageSize = sysconf(_SC_PAGESIZE);
-        const qint64 totalMB = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (1024 * 1024) : 0;
+        const qint64 totalMB =
+            pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (qint64(1024) * 1024) : 0;
         return int(std::clamp<qint64>(totalMB / 8, 512, 2048));
     }();
     return limit;

@@ -2,25 +2,48 @@
 #include "picture/PictureAhead.h"
 
 #include "picture/Picture.h"
+#include "picture/PictureLoad.h"
+#include "picture/PictureThreads.h"
 
-#include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace orrelin {
 
-PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle)
-    : ByteLimit(byteLimit), Settle(settle), Worker([this] { Run(); })
-{}
+namespace {
+
+PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono::nanoseconds settle,
+                                  const WallClock &clock)
+{
+    PictureAhead::Decoded decoded;
+    // The header tells the size without decoding; a picture that would pass the bound, or that
+    // decoding would refuse, is left for opening to load and explain when it is shown.
+    const PictureFacts facts = ReadPictureFacts(path);
+    const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
+    decoded.Fits = size.isValid() && qint64(size.width()) * size.height() * 4 <= room;
+    if (!decoded.Fits)
+        return decoded;
+    // Taken before the decode, so a change made while decoding shows as a change.
+    decoded.Stamp = FileStamp::Of(path);
+    if (decoded.Stamp && !decoded.Stamp->Settled(settle, clock()))
+        decoded.Stamp.reset();
+    decoded.Picture = LoadPicture(path);
+    return decoded;
+}
+
+} // namespace
+
+PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle, WallClock clock,
+                           QObject *parent)
+    : QObject(parent), ByteLimit(byteLimit), Settle(settle), Clock(std::move(clock))
+{
+    connect(&Watcher, &QFutureWatcher<Decoded>::finished, this, &PictureAhead::Finished);
+}
 
 PictureAhead::~PictureAhead()
 {
-    {
-        std::lock_guard locker(Lock);
-        Stopping = true;
-    }
-    Changed.notify_all();
-    Worker.join();
+    Watcher.disconnect();
 }
 
 qint64 PictureAhead::DefaultByteLimit()
@@ -30,45 +53,32 @@ qint64 PictureAhead::DefaultByteLimit()
 
 void PictureAhead::Want(const QStringList &paths)
 {
-    {
-        std::lock_guard locker(Lock);
-        Wanted = paths;
-        std::erase_if(Done, [&](const auto &entry) { return !paths.contains(entry.first); });
-        Skipped.clear();
-    }
-    Changed.notify_all();
+    Wanted = paths;
+    std::erase_if(Done, [&](const auto &entry) { return !paths.contains(entry.first); });
+    Skipped.clear();
+    StartNext();
+    if (IsIdle())
+        Q_EMIT Idle();
 }
 
 std::optional<QImage> PictureAhead::Take(const QString &path)
 {
-    std::unique_lock locker(Lock);
-    Changed.wait(locker, [&] { return Busy != path; });
     Wanted.removeAll(path);
     const auto found = Done.find(path);
     if (found == Done.end())
         return std::nullopt;
-    Ready ready = std::move(found->second);
+    Decoded ready = std::move(found->second);
     Done.erase(found);
-    locker.unlock();
     if (!ready.Stamp || FileStamp::Of(path) != ready.Stamp)
         return std::nullopt;
     return std::move(ready.Picture);
 }
 
-int PictureAhead::Decodes() const
+bool PictureAhead::IsIdle() const
 {
-    std::lock_guard locker(Lock);
-    return DecodeCount;
-}
-
-void PictureAhead::WaitUntilIdle() const
-{
-    std::unique_lock locker(Lock);
-    Changed.wait(locker, [&] {
-        return Busy.isEmpty() && std::all_of(Wanted.begin(), Wanted.end(), [&](const QString &path) {
-                   return Done.contains(path) || Skipped.contains(path);
-               });
-    });
+    return Busy.isEmpty() && std::all_of(Wanted.begin(), Wanted.end(), [&](const QString &path) {
+               return Done.contains(path) || Skipped.contains(path);
+           });
 }
 
 qint64 PictureAhead::HeldBytes() const
@@ -79,52 +89,34 @@ qint64 PictureAhead::HeldBytes() const
     return bytes;
 }
 
-void PictureAhead::Run()
+void PictureAhead::StartNext()
 {
-    std::unique_lock locker(Lock);
-    for (;;) {
-        QString next;
-        Changed.wait(locker, [&] {
-            if (Stopping)
-                return true;
-            for (const QString &path : std::as_const(Wanted)) {
-                if (!Done.contains(path) && !Skipped.contains(path)) {
-                    next = path;
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (Stopping)
-            return;
+    if (!Busy.isEmpty())
+        return;
+    const auto next = std::find_if(Wanted.begin(), Wanted.end(), [&](const QString &path) {
+        return !Done.contains(path) && !Skipped.contains(path);
+    });
+    if (next == Wanted.end())
+        return;
+    Busy = *next;
+    Watcher.setFuture(
+        QtConcurrent::run(&AheadThreads(), DecodeAhead, Busy, ByteLimit - HeldBytes(), Settle, Clock));
+}
 
-        // The header tells the size without decoding; a picture that would pass the bound is
-        // left for stepping to load when it is shown.
-        const qint64 room = ByteLimit - HeldBytes();
-        Busy = next;
-        locker.unlock();
-        const PictureFacts facts = ReadPictureFacts(next);
-        const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
-        const bool fits = size.isValid() && qint64(size.width()) * size.height() * 4 <= room;
-        std::optional<FileStamp> stamp = FileStamp::Of(next);
-        if (stamp && !stamp->Settled(Settle))
-            stamp.reset();
-        QImage picture = fits ? LoadPicture(next) : QImage();
-        locker.lock();
-        Busy.clear();
-        if (!fits)
-            Skipped.insert(next);
-        else {
-            ++DecodeCount;
-            if (Wanted.contains(next) && picture.sizeInBytes() <= ByteLimit - HeldBytes())
-                Done[next] = Ready{stamp, std::move(picture)};
-            else
-                Skipped.insert(next);
-        }
-        locker.unlock();
-        Changed.notify_all();
-        locker.lock();
-    }
+void PictureAhead::Finished()
+{
+    const QString path = std::exchange(Busy, QString());
+    Decoded decoded = Watcher.future().takeResult();
+    if (decoded.Fits)
+        ++DecodeCount;
+    // Wanted still, and the room still there: the bound may have shrunk while it decoded.
+    if (decoded.Fits && Wanted.contains(path) && decoded.Picture.sizeInBytes() <= ByteLimit - HeldBytes())
+        Done[path] = std::move(decoded);
+    else
+        Skipped.insert(path);
+    StartNext();
+    if (IsIdle())
+        Q_EMIT Idle();
 }
 
 } // namespace orrelin

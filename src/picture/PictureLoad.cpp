@@ -2,6 +2,16 @@
 #include "picture/PictureLoad.h"
 
 #include "picture/Picture.h"
+#include "picture/PictureThreads.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSemaphore>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orrelin {
 
@@ -17,85 +27,122 @@ QSize ReducedDecodeSize(QSize full, QSize fit)
     return size;
 }
 
-PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize,
-                         std::function<void()> fullReady)
-    : Worker([this, path, shownSize = std::move(shownSize), fullReady = std::move(fullReady)] {
-          Run(path, shownSize, fullReady);
-      })
-{}
+OpenFailure OpenFailureOf(const QString &path, PictureFailure failure)
+{
+    switch (failure) {
+    case PictureFailure::None:
+        return OpenFailure::None;
+    case PictureFailure::TooLarge:
+        return OpenFailure::TooLarge;
+    case PictureFailure::Damaged:
+        return OpenFailure::Damaged;
+    case PictureFailure::Unreadable:
+        break;
+    }
+    // Told apart here, where the user's next move depends on it.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return OpenFailure::Missing;
+    if (!info.isFile())
+        return OpenFailure::NotAFile;
+    // Opened for real: the permission bits do not tell the whole story (ACLs, root).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? OpenFailure::Missing : OpenFailure::PermissionDenied;
+    ::close(fd);
+    return OpenFailure::NotAPicture;
+}
+
+PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)> &shownSize)
+{
+    // The header gives the upright size, checked against the memory limit, before any pixel is
+    // decoded: a few hundred bytes may declare gigabytes.
+    const PictureFacts facts = ReadPictureFacts(path);
+    DecodedPicture decoded;
+    if (facts.Failure != PictureFailure::None)
+        decoded.Failure = facts.Failure;
+    else
+        decoded = DecodePicture(path, facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize());
+    if (decoded.Failure != PictureFailure::None || decoded.Picture.isNull()) {
+        const PictureFailure failure =
+            decoded.Failure != PictureFailure::None ? decoded.Failure : PictureFailure::Damaged;
+        return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure)};
+    }
+    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None};
+}
+
+PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent)
+    : QObject(parent), File(path), FirstDone(std::make_shared<QSemaphore>())
+{
+    connect(&FirstWatcher, &QFutureWatcher<PicturePreview>::finished, this, &PictureLoad::FirstDecoded);
+    connect(&FullWatcher, &QFutureWatcher<QImage>::finished, this, &PictureLoad::FullDecoded);
+    // The decode holds nothing of this object: it may outlive it.
+    First = QtConcurrent::run(&OpeningThreads(), [path, shownSize = std::move(shownSize), done = FirstDone] {
+        PicturePreview preview = DecodeFirst(path, shownSize);
+        done->release();
+        return preview;
+    });
+    FirstWatcher.setFuture(First);
+}
 
 PictureLoad::~PictureLoad()
 {
-    {
-        std::lock_guard locker(Lock);
-        Stopping = true;
-    }
-    Changed.notify_all();
-    Worker.join();
+    // Unwatched first, so no signal reaches a half-destroyed owner.
+    FirstWatcher.disconnect();
+    FullWatcher.disconnect();
+}
+
+bool PictureLoad::FirstReady() const
+{
+    return First.isFinished();
+}
+
+bool PictureLoad::WaitForFirst(std::chrono::milliseconds timeout)
+{
+    if (!FirstDone->tryAcquire(1, int(timeout.count())))
+        return false;
+    FirstDone->release();
+    // The decode has given its result; only the future's bookkeeping may be left.
+    First.waitForFinished();
+    return true;
+}
+
+PicturePreview PictureLoad::TakeFirst()
+{
+    if (FirstTaken)
+        return {};
+    First.waitForFinished();
+    FirstTaken = true;
+    // Moved out: nothing else may keep a reference, or turning the picture in place copies it.
+    PicturePreview preview = First.takeResult();
+    Reduced = preview.Reduced;
+    return preview;
 }
 
 void PictureLoad::Continue()
 {
-    {
-        std::lock_guard locker(Lock);
-        Go = true;
-    }
-    Changed.notify_all();
+    if (!Reduced || FullBegun)
+        return;
+    FullBegun = true;
+    Full = QtConcurrent::run(&OpeningThreads(), [path = File] { return LoadPicture(path); });
+    FullWatcher.setFuture(Full);
 }
 
-void PictureLoad::Run(const QString &path, const std::function<QSize(QSize)> &shownSize,
-                      const std::function<void()> &fullReady)
+bool PictureLoad::FullReady() const
 {
-    // The header gives the upright size before anything is decoded, so the reduced copy is
-    // asked for at the size the picture is shown at upright.
-    const PictureFacts facts = ReadPictureFacts(path);
-    DecodedPicture first;
-    if (facts.Failure != PictureFailure::None)
-        first.Failure = facts.Failure;
-    else if (facts.UprightSize.isValid())
-        first = DecodePicture(path, shownSize(facts.UprightSize));
-    else
-        first = DecodePicture(path);
-    if (first.Reduced) {
-        std::unique_lock locker(Lock);
-        FirstDecode = Preview{std::move(first.Picture), first.FullSize, true, PictureFailure::None};
-        Changed.notify_all();
-        Changed.wait(locker, [&] { return Go || Stopping; });
-        if (Stopping)
-            return;
-        first = DecodePicture(path);
-    }
-    const PictureFailure failure = first.Failure;
-    QImage full = std::move(first.Picture);
-    bool reduced = false;
-    {
-        std::lock_guard locker(Lock);
-        if (!FirstDecode)
-            FirstDecode = Preview{full, full.size(), false, failure};
-        reduced = FirstDecode->Reduced;
-        FullDecode = std::move(full);
-        Changed.notify_all();
-    }
-    // Only a reduced copy leaves the full picture to be fetched.
-    if (fullReady && reduced)
-        fullReady();
+    return FullBegun && Full.isFinished();
 }
 
-PictureLoad::Preview PictureLoad::First()
+QImage PictureLoad::TakeFull()
 {
-    std::unique_lock locker(Lock);
-    Changed.wait(locker, [&] { return FirstDecode.has_value(); });
-    return *FirstDecode;
-}
-
-QImage PictureLoad::Full()
-{
+    if (!Reduced || FullTaken)
+        return {};
     Continue();
-    std::unique_lock locker(Lock);
-    Changed.wait(locker, [&] { return FullDecode.has_value(); });
-    // Nothing else may keep a reference: turning the shown picture in place would copy it.
-    FirstDecode->Picture = QImage();
-    return std::exchange(*FullDecode, QImage());
+    // Qt runs a decode that has not yet begun on the waiting thread rather than queue behind
+    // decodes of other files.
+    Full.waitForFinished();
+    FullTaken = true;
+    return Full.takeResult();
 }
 
 } // namespace orrelin

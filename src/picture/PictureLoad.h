@@ -3,59 +3,94 @@
 
 #include "picture/Picture.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <QString>
 
-#include <condition_variable>
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
+
+class QSemaphore;
 
 namespace orrelin {
 
-// A picture decoded on a thread of its own while the program does other work. Where the reader
-// can scale while decoding (JPEG) and the upright picture is at least twice the size it is shown
-// at both ways, a reduced copy no smaller than that comes first, and the full picture once asked
-// for (so that its decode does not slow down the first paint); otherwise the full picture is the
-// only decode and serves as both.
-class PictureLoad {
-public:
-    // shownSize gives the size the picture is shown at from its own size; fullReady, when set,
-    // is called on the decoding thread once the full picture can be taken without waiting.
-    PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize,
-                std::function<void()> fullReady = {});
-    // Waits for the decode under way, if any: a decode is never left running past its owner.
-    ~PictureLoad();
-    PictureLoad(const PictureLoad &) = delete;
-    PictureLoad &operator=(const PictureLoad &) = delete;
+// Why a file gave no picture, as the user is told.
+enum class OpenFailure {
+    None,
+    Missing,          // nothing by that name, or it went before it could be read
+    NotAFile,         // a folder, fifo or device
+    PermissionDenied, // the file may not be read
+    NotAPicture,      // no reader knows its contents
+    TooLarge,         // its declared size would pass the memory limit
+    Damaged           // a reader knows its kind but cannot decode it
+};
 
-    struct Preview {
-        QImage Picture; // as LoadPicture gives it, perhaps reduced
-        QSize FullSize; // the picture's own size; 0 x 0 when it cannot be read
-        bool Reduced = false;
-        PictureFailure Failure = PictureFailure::None; // why Picture is empty, when it is
-    };
-    // Waits for the first decode.
-    [[nodiscard]] Preview First();
-    // Lets the full decode after a reduced copy begin; fullReady is called when it is done.
+// What the user is told of a file that decoding refused for failure.
+[[nodiscard]] OpenFailure OpenFailureOf(const QString &path, PictureFailure failure);
+
+// The first picture that opening a file shows, and what is known of the file.
+struct PicturePreview {
+    QImage Picture; // as LoadPicture gives it, perhaps reduced; null on failure
+    QSize FullSize; // the picture's own size; the declared size when too large
+    bool Reduced = false;
+    OpenFailure Failure = OpenFailure::None;
+};
+
+// The first decode of path: where the reader can scale while decoding (JPEG) and the upright
+// picture is at least twice shownSize(its size) both ways, a reduced copy no smaller than that;
+// otherwise the full picture. The declared size is checked against the memory limit first.
+[[nodiscard]] PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)> &shownSize);
+
+// A picture decoded off the GUI thread while the program does other work: first at the size
+// it is shown at where that is cheaper (see DecodeFirst), then in full once asked for, so that
+// the full decode does not slow the first paint. Every signal arrives on the owner's thread.
+// Destroying a load abandons its decodes: they run to their end on their own and their
+// pictures are dropped.
+class PictureLoad : public QObject {
+    Q_OBJECT
+
+public:
+    PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent = nullptr);
+    ~PictureLoad() override;
+
+    [[nodiscard]] const QString &Path() const { return File; }
+
+    // Whether the first decode is done; FirstDecoded tells it once.
+    [[nodiscard]] bool FirstReady() const;
+    // Waits at most timeout for the first decode; whether it is done. Only for start-up,
+    // before any window shows.
+    bool WaitForFirst(std::chrono::milliseconds timeout);
+    // The first decode's result, handed over: a second call gives a preview without picture.
+    // Only once FirstReady.
+    [[nodiscard]] PicturePreview TakeFirst();
+
+    // Lets the full decode after a reduced copy begin; FullDecoded tells when it is done.
     void Continue();
-    // Waits for the full picture, what LoadPicture(path) gives, and hands it over: a second
-    // call gives the empty picture.
-    [[nodiscard]] QImage Full();
+    [[nodiscard]] bool FullReady() const;
+    // The full picture, what LoadPicture(path) gives, handed over; waits for its decode (run
+    // on this thread if it has not begun). Only after a reduced first decode was taken.
+    [[nodiscard]] QImage TakeFull();
+
+Q_SIGNALS:
+    void FirstDecoded();
+    void FullDecoded();
 
 private:
-    void Run(const QString &path, const std::function<QSize(QSize)> &shownSize,
-             const std::function<void()> &fullReady);
-
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::optional<Preview> FirstDecode;
-    std::optional<QImage> FullDecode;
-    bool Go = false;       // the full decode may begin
-    bool Stopping = false; // the owner is going: no decode is begun any more
-    std::thread Worker;    // last: starts once everything above is in place
+    QString File;
+    std::shared_ptr<QSemaphore> FirstDone;
+    QFuture<PicturePreview> First;
+    QFutureWatcher<PicturePreview> FirstWatcher;
+    bool FirstTaken = false;
+    bool Reduced = false;
+    bool FullBegun = false;
+    bool FullTaken = false;
+    QFuture<QImage> Full;
+    QFutureWatcher<QImage> FullWatcher;
 };
 
 // The size a reader that scales while decoding is asked for: the picture halved (rounding up)

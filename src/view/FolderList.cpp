@@ -1,14 +1,77 @@
 // SPDX-License-Identifier: MIT
 #include "view/FolderList.h"
 
+#include "picture/Picture.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
 
 namespace orrelin {
+
+QString PictureMask()
+{
+    QStringList patterns;
+    const QStringList suffixes = SupportedPictureSuffixes();
+    for (const QString &suffix : suffixes)
+        patterns.append(QStringLiteral("*.") + suffix);
+    return patterns.join(u';');
+}
+
+QString PictureDialogPatterns()
+{
+    return PictureMask().replace(u';', u' ');
+}
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+int NaturalCompare(const QString &a, const QString &b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            // By value: leading zeros aside, the longer run is the larger number.
+            while (i < a.size() - 1 && a[i] == u'0' && IsDigit(a[i + 1]))
+                ++i;
+            while (j < b.size() - 1 && b[j] == u'0' && IsDigit(b[j + 1]))
+                ++j;
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && IsDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && IsDigit(b[endB]))
+                ++endB;
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            for (; i < endA; ++i, ++j) {
+                if (a[i] != b[j])
+                    return a[i] < b[j] ? -1 : 1;
+            }
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded();
+        const QChar y = b[j].toCaseFolded();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const qsizetype restA = a.size() - i;
+    const qsizetype restB = b.size() - j;
+    return restA == restB ? 0 : (restA < restB ? -1 : 1);
+}
 
 QStringList FolderListNames(const QStringList &entries, const QString &mask)
 {
@@ -26,8 +89,8 @@ QStringList FolderListNames(const QStringList &entries, const QString &mask)
             names.append(entry);
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int noCase = a.compare(b, Qt::CaseInsensitive);
-        return noCase != 0 ? noCase < 0 : a < b;
+        const int natural = NaturalCompare(a, b);
+        return natural != 0 ? natural < 0 : a < b;
     });
     return names;
 }
@@ -52,7 +115,21 @@ int SteppedIndex(int index, int count, int direction)
     return index - 1 < 0 ? count - 1 : index - 1;
 }
 
+int SteppedIndexFromGone(const QStringList &names, const QString &name, int direction)
+{
+    const int count = int(names.size());
+    if (count == 0)
+        return -1;
+    const int place = int(std::count_if(names.begin(), names.end(), [&](const QString &entry) {
+        const int natural = NaturalCompare(entry, name);
+        return natural != 0 ? natural < 0 : entry < name;
+    }));
+    return direction > 0 ? place % count : (place + count - 1) % count;
+}
+
 FolderList::FolderList(QString folder, QString mask) : Folder(std::move(folder)), Mask(std::move(mask)) {}
+
+FolderList::~FolderList() = default;
 
 bool FolderList::SetDirectory(const QString &folder)
 {
@@ -63,8 +140,20 @@ bool FolderList::SetDirectory(const QString &folder)
     const bool sameFolder =
         folder == Folder || (folder.compare(Folder, Qt::CaseInsensitive) == 0 &&
                              info.canonicalFilePath() == QFileInfo(Folder).canonicalFilePath());
-    if (Read && sameFolder)
+    if (Read && sameFolder && !Stale)
         return true;
+    // Watched before it is read, so that nothing added in between is missed.
+    if (!Watcher) {
+        Watcher = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(Watcher.get(), &QFileSystemWatcher::directoryChanged, Watcher.get(),
+                         [this] { Stale = true; });
+    }
+    if (!sameFolder || !Read) {
+        if (const QStringList watched = Watcher->directories(); !watched.isEmpty())
+            Watcher->removePaths(watched);
+        Watcher->addPath(folder);
+    }
+    Stale = false;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
     Folder = folder;
     Names = FolderListNames(entries, Mask);

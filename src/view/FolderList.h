@@ -4,14 +4,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFileSystemWatcher;
+
 namespace orrelin {
 
-// The patterns of the pictures that stepping through a folder visits.
-inline constexpr char16_t PictureMask[] = u"*.png;*.jpg;*.gif;*.tif;*.tiff;*.jpeg";
+// The patterns of the pictures that stepping through a folder visits, separated by ";": every
+// kind of picture loading reads.
+[[nodiscard]] QString PictureMask();
+
+// The same patterns separated by spaces, as a file dialog's filter takes them.
+[[nodiscard]] QString PictureDialogPatterns();
+
+// Compares names as file managers order them: without regard to case, and runs of digits by
+// their value, so that img2 comes before img10. Negative, zero or positive.
+[[nodiscard]] int NaturalCompare(const QString &a, const QString &b);
 
 // The names of a folder's entries that the folder list holds: those that match any pattern of
-// mask (separated by ";", without regard to case) and are not hidden (a leading "."), sorted by
-// name without regard to case; names equal but for case keep a fixed order.
+// mask (separated by ";", without regard to case) and are not hidden (a leading "."), in natural
+// order (NaturalCompare); names equal but for case keep a fixed order.
 [[nodiscard]] QStringList FolderListNames(const QStringList &entries, const QString &mask);
 
 // The index of name in names: the exact name first, else the first equal but for case; -1 when
@@ -23,16 +35,29 @@ inline constexpr char16_t PictureMask[] = u"*.png;*.jpg;*.gif;*.tif;*.tiff;*.jpe
 // -1 for an empty list.
 [[nodiscard]] int SteppedIndex(int index, int count, int direction);
 
-// The ordinary files of one folder that match a mask, read when the folder changes and kept
-// until it changes again, with one current entry or none.
+// The index a step in direction leads to from name, which names (in FolderListNames' order)
+// no longer holds: the entry that followed or preceded the place it had. -1 for an empty list.
+[[nodiscard]] int SteppedIndexFromGone(const QStringList &names, const QString &name, int direction);
+
+// The ordinary files of one folder that match a mask, read when another folder is asked for
+// or when the folder's entries change on disk (a watcher that reports through the event loop),
+// with one current entry or none.
 class FolderList {
 public:
-    explicit FolderList(QString folder, QString mask = QString::fromUtf16(PictureMask));
+    explicit FolderList(QString folder, QString mask = PictureMask());
+    ~FolderList();
+    FolderList(const FolderList &) = delete;
+    FolderList &operator=(const FolderList &) = delete;
 
     // Moves the list to folder, reading it when it is another folder than the one read last
-    // (a different name but for case is the same folder only if it is the same on disk).
+    // (a different name but for case is the same folder only if it is the same on disk) or
+    // when pictures were added, removed or renamed in it since.
     // False, with nothing changed, when the folder cannot be read.
     [[nodiscard]] bool SetDirectory(const QString &folder);
+
+    // Has the next SetDirectory read the folder again, as after a change the program made
+    // itself: the watcher's word on it comes only through the event loop.
+    void Forget() { Stale = true; }
 
     [[nodiscard]] const QString &Directory() const { return Folder; }
     [[nodiscard]] const QStringList &Items() const { return Names; }
@@ -49,6 +74,8 @@ private:
     QString Mask;
     QStringList Names;
     bool Read = false;
+    bool Stale = false; // the folder changed on disk after it was read
+    std::unique_ptr<QFileSystemWatcher> Watcher;
 };
 
 } // namespace orrelin

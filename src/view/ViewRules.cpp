@@ -67,7 +67,8 @@ int WheelSteps::Add(QPoint angleDelta, QPoint pixelDelta)
         Remainder = 0;
     InPixels = pixels;
     // Ten steps at most from one event: a wild delta neither overflows nor loads a hundred pictures.
-    Remainder = int(std::clamp<qint64>(qint64(Remainder) + delta, -MaxSteps * perStep, MaxSteps * perStep));
+    const qint64 most = qint64(MaxSteps) * perStep;
+    Remainder = int(std::clamp<qint64>(qint64(Remainder) + delta, -most, most));
     const int steps = Remainder / perStep;
     Remainder -= steps * perStep;
     return steps;

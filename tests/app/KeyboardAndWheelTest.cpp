@@ -54,6 +54,13 @@ protected:
     {
         Middle->FileDrop1->Files() = QStringList{path};
         Middle->FileDrop1Drop();
+        EXPECT_TRUE(test::WaitForPicture(*Middle));
+    }
+    // A key as the user presses it; what it opens is decoded off the GUI thread and waited for.
+    void Press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window, key, modifiers);
+        EXPECT_TRUE(test::WaitForPicture(*Middle));
     }
     QString Picture(const char *name, QSize size)
     {
@@ -65,6 +72,7 @@ protected:
         QWheelEvent event(at, Middle->Image2->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(Middle->Image2, &event);
+        EXPECT_TRUE(test::WaitForPicture(*Middle));
     }
     [[nodiscard]] QString Shown() const { return QFileInfo(Middle->ImagePath).fileName(); }
 
@@ -88,9 +96,9 @@ TEST_F(KeyboardAndWheelTest, KeysWorkOnEveryWindowOfTheGroup)
         EXPECT_EQ(Middle->Zoom, zoom) << window->metaObject()->className();
     }
     // Keys go through the same commands as the buttons: the mode buttons follow.
-    QTest::keyClick(Middle->frmBottom, Qt::Key_S);
+    Press(Middle->frmBottom, Qt::Key_S);
     EXPECT_FALSE(Middle->MoveMode);
-    QTest::keyClick(Middle->Image2, Qt::Key_M);
+    Press(Middle->Image2, Qt::Key_M);
     EXPECT_TRUE(Middle->MoveMode);
     // A window outside the group keeps its keys.
     QWidget other;
@@ -103,21 +111,21 @@ TEST_F(KeyboardAndWheelTest, KeysStepTurnAndCopy)
     const QString a = Picture("a.png", QSize(40, 30)), b = Picture("b.png", QSize(20, 20)),
                   c = Picture("c.png", QSize(30, 20));
     Open(b);
-    QTest::keyClick(Middle->Image2, Qt::Key_Right);
+    Press(Middle->Image2, Qt::Key_Right);
     EXPECT_EQ(Shown(), u"c.png");
-    QTest::keyClick(Middle->Image2, Qt::Key_Home);
+    Press(Middle->Image2, Qt::Key_Home);
     EXPECT_EQ(Shown(), u"a.png");
-    QTest::keyClick(Middle->frmTop, Qt::Key_Backspace);
+    Press(Middle->frmTop, Qt::Key_Backspace);
     EXPECT_EQ(Shown(), u"c.png");
-    QTest::keyClick(Middle->Image2, Qt::Key_Space);
+    Press(Middle->Image2, Qt::Key_Space);
     EXPECT_EQ(Shown(), u"a.png");
-    QTest::keyClick(Middle->Image2, Qt::Key_End);
+    Press(Middle->Image2, Qt::Key_End);
     EXPECT_EQ(Shown(), u"c.png");
-    QTest::keyClick(Middle->Image2, Qt::Key_R, Qt::ShiftModifier);
+    Press(Middle->Image2, Qt::Key_R, Qt::ShiftModifier);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 30));
-    QTest::keyClick(Middle->Image2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(Middle->Image2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), c);
-    QTest::keyClick(Middle->Image2, Qt::Key_C, Qt::ControlModifier);
+    Press(Middle->Image2, Qt::Key_C, Qt::ControlModifier);
     ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(c)});
 }
@@ -130,7 +138,7 @@ TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)
     const QString trash = DataHome.filePath(QStringLiteral("Trash/files/"));
     Open(b);
 
-    QTest::keyClick(Middle->Image2, Qt::Key_Delete);
+    Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("b.png")));
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_EQ(Shown(), u"c.png");
@@ -138,16 +146,16 @@ TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)
     EXPECT_EQ(Middle->PanelMessage(), u"b.png moved to the trash");
 
     // At the end the previous picture follows; stepping no longer meets the trashed one.
-    QTest::keyClick(Middle->frmLeft, Qt::Key_Delete);
+    Press(Middle->frmLeft, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("c.png")));
     EXPECT_EQ(Shown(), u"a.png");
-    QTest::keyClick(Middle->Image2, Qt::Key_Right);
+    Press(Middle->Image2, Qt::Key_Right);
     EXPECT_EQ(Shown(), u"a.png");
     EXPECT_TRUE(Middle->CurrentImage.has_value());
 
     // The last one: the view empties and says so; the window keeps its place and size.
     const QRect before = Middle->BoundsRect();
-    QTest::keyClick(Middle->Image2, Qt::Key_Delete);
+    Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("a.png")));
     EXPECT_FALSE(Middle->CurrentImage.has_value());
     EXPECT_TRUE(Middle->ImagePath.isEmpty());
@@ -155,7 +163,7 @@ TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)
     EXPECT_EQ(Middle->PanelMessage(), u"a.png moved to the trash; no pictures left in this folder");
     EXPECT_EQ(Middle->window()->windowTitle(), u"Orrelin");
     // With nothing shown, Delete has nothing to do.
-    QTest::keyClick(Middle->Image2, Qt::Key_Delete);
+    Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_EQ(QDir(DataHome.filePath(QStringLiteral("Trash/files"))).count(), 5u); // with . and ..
 }
 
@@ -165,14 +173,14 @@ TEST_F(KeyboardAndWheelTest, APictureThatCannotBeTrashedStaysAndTheMessageSaysWh
     Picture("c.png", QSize(30, 20));
     Open(b);
     const test::EnvironmentScope relative({{"XDG_DATA_HOME", QByteArray("relative/share")}});
-    QTest::keyClick(Middle->Image2, Qt::Key_Delete);
+    Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(Shown(), u"b.png");
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
     EXPECT_TRUE(Middle->PanelMessage().startsWith(u"Cannot move b.png to the trash: "));
     EXPECT_TRUE(Middle->PanelMessage().contains(u"relative/share")) << Middle->PanelMessage().toStdString();
     // The message is drawn over the picture, and the next command takes it away.
-    QTest::keyClick(Middle->Image2, Qt::Key_Plus);
+    Press(Middle->Image2, Qt::Key_Plus);
     EXPECT_TRUE(Middle->PanelMessage().isEmpty());
 }
 
@@ -191,14 +199,14 @@ TEST_F(KeyboardAndWheelTest, ShiftDeleteRemovesForGoodOnlyOnceConfirmed)
     Open(b);
     {
         const QuestionAnswerer no(QMessageBox::No);
-        QTest::keyClick(Middle->Image2, Qt::Key_Delete, Qt::ShiftModifier);
+        Press(Middle->Image2, Qt::Key_Delete, Qt::ShiftModifier);
         EXPECT_TRUE(no.Asked.contains(u"b.png"));
     }
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(Shown(), u"b.png");
     {
         const QuestionAnswerer yes(QMessageBox::Yes);
-        QTest::keyClick(Middle->Image2, Qt::Key_Delete, Qt::ShiftModifier);
+        Press(Middle->Image2, Qt::Key_Delete, Qt::ShiftModifier);
     }
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_FALSE(QFileInfo::exists(DataHome.filePath(QStringLiteral("Trash/files/b.png"))));
@@ -213,7 +221,7 @@ TEST_F(KeyboardAndWheelTest, TheFileMenuOpensFromTheKeyboardOverThePicture)
     QCursor::setPos(900, 900);
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_Menu), Qt::ShiftModifier | Qt::Key_F10}) {
         const test::PopupWatcher watcher;
-        QTest::keyClick(Middle->frmTop, key.key(), key.keyboardModifiers());
+        Press(Middle->frmTop, key.key(), key.keyboardModifiers());
         ASSERT_TRUE(watcher.Seen.has_value());
         // The pointer is elsewhere: the menu opens in the middle of the picture.
         EXPECT_EQ(*watcher.Seen, QRect(Middle->Image2->mapToGlobal(QPoint(0, 0)), QSize(200, 100)).center());

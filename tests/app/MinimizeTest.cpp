@@ -52,7 +52,6 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
 {
     const test::ProgramFolder folder;
     const test::ScreenSizeScope screen(QSize(1280, 1024));
-    const QString broken = test::WriteFile(folder.File(QStringLiteral("broken.png")), "no picture");
     const QString good = test::WritePicture(folder.File(QStringLiteral("good.png")), QSize(200, 150));
     const struct {
         const char *Name;
@@ -67,8 +66,8 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
         const auto middle = folder.Start();
         middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
         middle->Show();
-        middle->FileDrop1->Files() = QStringList{broken};
-        middle->FileDrop1Drop();
+        // No file makes one any more; a settings file may still ask for one.
+        middle->PlaceWindowGroup(middle->Left(), middle->Top(), 0, middle->ToolbarHeight());
         ASSERT_EQ(middle->Width(), 0);
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
 
@@ -79,6 +78,7 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
 
         middle->FileDrop1->Files() = QStringList{good};
         middle->FileDrop1Drop();
+        ASSERT_TRUE(test::WaitForPicture(*middle));
         EXPECT_FALSE(middle->Group().isMinimized());
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
         for (Form *frame : std::initializer_list<Form *>{middle->frmTop, middle->frmLeft, middle->frmRight,

@@ -6,7 +6,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,21 +149,22 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
     // The full decode begins once the first one has been painted.
     middle->Show();
-    for (int i = 0; i < 1000 && middle->CurrentImage->size() != QSize(3000, 2400); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return middle->CurrentImage->size() == QSize(3000, 2400); }, 20000));
 }
 
-TEST_F(StartupTest, UnreadablePictureGivesAnEmptyPictureZeroWide)
+TEST_F(StartupTest, AnUnreadablePictureOpensTheWindowWhereItWasWithTheReason)
 {
+    WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\nWidth=300\nHeight=200\n");
     const QString broken = WriteFile(Folder.File(QStringLiteral("broken.png")), "nope");
-    const auto middle = Folder.Start({broken});
-    EXPECT_EQ(middle->ImagePath, broken);
-    ASSERT_TRUE(middle->CurrentImage.has_value());
-    EXPECT_TRUE(middle->CurrentImage->isNull());
-    EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 0, middle->ToolbarHeight()));
+    {
+        const auto middle = Folder.Start({broken});
+        EXPECT_FALSE(middle->CurrentImage.has_value());
+        EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 300, 200));
+        EXPECT_EQ(middle->PanelMessage(), QStringLiteral("Cannot open broken.png: not a picture"));
+    }
+    const QString written = QString::fromUtf8(test::ReadAll(Folder.SettingsPath()));
+    EXPECT_TRUE(written.contains(QStringLiteral("Width=300"))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("Height=200"))) << written.toStdString();
 }
 
 TEST_F(StartupTest, RelativePictureArgumentBecomesAbsolute)

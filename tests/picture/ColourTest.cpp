@@ -70,8 +70,7 @@ TEST_F(ColourTest, AnEmbeddedProfileIsConvertedToSrgb)
         SCOPED_TRACE(c.Name);
         const QString path = Write(c.Name, c.Data);
         EXPECT_LE(FurthestPatch(LoadPicture(path)), c.Tolerance);
-        PictureLoad load(path, [](QSize full) { return full; });
-        EXPECT_LE(FurthestPatch(load.First().Picture), c.Tolerance);
+        EXPECT_LE(FurthestPatch(DecodeFirst(path, [](QSize full) { return full; }).Picture), c.Tolerance);
     }
 }
 

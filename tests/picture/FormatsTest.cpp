@@ -39,9 +39,9 @@ TEST(FormatsTest, ReadsAvifHeifAndJpegXlUpright)
         EXPECT_EQ(decoded.Failure, PictureFailure::None);
         EXPECT_EQ(decoded.Picture.format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(test::QuadrantFault(decoded.Picture), QString());
-        PictureLoad load(path, [](QSize full) { return full / 4; });
-        EXPECT_EQ(load.First().FullSize, QSize(64, 32));
-        EXPECT_EQ(test::QuadrantFault(load.Full()), QString());
+        const PicturePreview first = DecodeFirst(path, [](QSize full) { return full / 4; });
+        EXPECT_EQ(first.FullSize, QSize(64, 32));
+        EXPECT_EQ(test::QuadrantFault(first.Picture), QString());
     }
 }
 

@@ -69,9 +69,8 @@ TEST(HostilePictureTest, ATinyJpegDeclaringAHugePictureIsDamaged)
         EXPECT_EQ(full.Failure, PictureFailure::Damaged);
         EXPECT_TRUE(full.Picture.isNull());
         EXPECT_EQ(DecodePicture(path, QSize(1920, 1080)).Failure, PictureFailure::Damaged);
-        PictureLoad load(path, [](QSize) { return QSize(1920, 1080); });
-        const PictureLoad::Preview first = load.First();
-        EXPECT_EQ(first.Failure, PictureFailure::Damaged);
+        const PicturePreview first = DecodeFirst(path, [](QSize) { return QSize(1920, 1080); });
+        EXPECT_EQ(first.Failure, OpenFailure::Damaged);
         EXPECT_TRUE(first.Picture.isNull());
         EXPECT_LT(test::PeakResidentMB() - peakBefore, 50);
     }

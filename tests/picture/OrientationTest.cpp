@@ -7,7 +7,7 @@
 #include "picture/PictureLoad.h"
 
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,12 +66,13 @@ TEST_P(OrientationTest, StartUpShowsTheUprightSizeFromTheFirstCopy)
         asked = full;
         return full / 4;
     });
-    const PictureLoad::Preview first = load.First();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load.FirstReady(); }, 20000));
+    const PicturePreview first = load.TakeFirst();
     EXPECT_EQ(asked, Upright) << "the shown size is worked out from the upright size";
     EXPECT_TRUE(first.Reduced);
     EXPECT_EQ(first.FullSize, Upright);
     EXPECT_EQ(test::QuadrantFault(first.Picture), QString());
-    const QImage full = load.Full();
+    const QImage full = load.TakeFull();
     EXPECT_EQ(full.size(), Upright);
     EXPECT_EQ(test::QuadrantFault(full), QString());
 }
@@ -80,8 +81,7 @@ TEST_P(OrientationTest, ANeighbourDecodedAheadIsUpright)
 {
     PictureAhead ahead(1 << 24, 0ns);
     ahead.Want({Path});
-    for (int i = 0; i < 2000 && ahead.Decodes() < 1; ++i)
-        QThread::msleep(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.IsIdle(); }, 20000));
     const std::optional<QImage> picture = ahead.Take(Path);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), Upright);

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureAhead.h"
 
+#include "HostilePictures.h"
 #include "TestSupport.h"
+#include "picture/PictureThreads.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace orrelin {
 namespace {
@@ -25,13 +30,14 @@ protected:
         return test::WritePicture(Dir.filePath(QString::fromUtf8(name)), size, colour);
     }
 
-    // Waits until ahead has finished count decodes; a bound, not a measurement.
-    static bool WaitForDecodes(const PictureAhead &ahead, int count)
+    // Waits, through the event loop, until ahead has nothing left to decode.
+    static bool WaitUntilIdle(const PictureAhead &ahead)
     {
-        for (int i = 0; i < 2000 && ahead.Decodes() < count; ++i)
-            QThread::msleep(5);
-        return ahead.Decodes() >= count;
+        return QTest::qWaitFor([&] { return ahead.IsIdle(); }, 20000);
     }
+
+    // A clock that makes every file look long settled.
+    static std::int64_t FarFuture() { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; }
 };
 
 TEST_F(PictureAheadTest, HandsOutWhatItDecodedOnceEach)
@@ -39,8 +45,10 @@ TEST_F(PictureAheadTest, HandsOutWhatItDecodedOnceEach)
     const QString a = Picture("a.png", {10, 8}, Qt::blue);
     const QString b = Picture("b.jpg", {20, 16});
     PictureAhead ahead(1 << 20, 0ns);
+    QSignalSpy idle(&ahead, &PictureAhead::Idle);
     ahead.Want({a, b});
-    ASSERT_TRUE(WaitForDecodes(ahead, 2));
+    ASSERT_TRUE(idle.wait(20000));
+    EXPECT_EQ(idle.size(), 1);
     const std::optional<QImage> first = ahead.Take(a);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->size(), QSize(10, 8));
@@ -51,6 +59,19 @@ TEST_F(PictureAheadTest, HandsOutWhatItDecodedOnceEach)
     EXPECT_EQ(ahead.Decodes(), 2); // taking does not start it again
 }
 
+TEST_F(PictureAheadTest, TakingNeverWaitsForADecodeUnderWay)
+{
+    const QString slow =
+        test::WriteFile(Dir.filePath(QStringLiteral("slow.png")), test::ZeroPng(6000, 6000, 8));
+    PictureAhead ahead(qint64(1) << 30, 0ns);
+    ahead.Want({slow});
+    ASSERT_FALSE(ahead.IsIdle());
+    // Not decoded yet: none, at once; and no longer wanted, so not kept when it ends.
+    EXPECT_FALSE(ahead.Take(slow));
+    ASSERT_TRUE(WaitUntilIdle(ahead));
+    EXPECT_FALSE(ahead.Take(slow));
+}
+
 TEST_F(PictureAheadTest, AFileChangedAfterItsDecodeIsNotHandedOut)
 {
     struct Case {
@@ -58,6 +79,7 @@ TEST_F(PictureAheadTest, AFileChangedAfterItsDecodeIsNotHandedOut)
         std::function<void(const QString &)> Change;
     };
     const Case cases[] = {
+        {"unchanged", {}},
         {"rewritten",
          [](const QString &path) {
              test::WritePicture(path, {10, 8}, Qt::green);
@@ -73,23 +95,36 @@ TEST_F(PictureAheadTest, AFileChangedAfterItsDecodeIsNotHandedOut)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = Picture("changing.png", {10, 8});
-        PictureAhead ahead(1 << 20, 0ns);
+        // Fresh files, trusted by a clock an hour ahead: only the stamp check can refuse them.
+        PictureAhead ahead(1 << 20, SettleTime, FarFuture);
         ahead.Want({path});
-        ASSERT_TRUE(WaitForDecodes(ahead, 1));
-        // Change times tick coarsely; make sure the change lands in a later tick.
-        QThread::msleep(20);
-        c.Change(path);
-        EXPECT_FALSE(ahead.Take(path));
+        ASSERT_TRUE(WaitUntilIdle(ahead));
+        if (c.Change) {
+            ASSERT_TRUE(test::WaitForLaterFileTime(path));
+            c.Change(path);
+        }
+        EXPECT_EQ(ahead.Take(path).has_value(), !c.Change);
     }
 }
 
 TEST_F(PictureAheadTest, AFileTouchedJustBeforeItsDecodeIsNotTrusted)
 {
     const QString path = Picture("fresh.png", {10, 8});
-    PictureAhead ahead; // the default settle time
-    ahead.Want({path});
-    ASSERT_TRUE(WaitForDecodes(ahead, 1));
-    EXPECT_FALSE(ahead.Take(path));
+    const struct {
+        const char *Name;
+        WallClock Clock;
+        bool Trusted;
+    } cases[] = {
+        {"now", SystemWallClock, false},
+        {"an hour on", FarFuture, true},
+    };
+    for (const auto &c : cases) {
+        PictureAhead ahead(1 << 20, SettleTime, c.Clock);
+        ahead.Want({path});
+        ASSERT_TRUE(WaitUntilIdle(ahead)) << c.Name;
+        EXPECT_EQ(ahead.Decodes(), 1) << c.Name;
+        EXPECT_EQ(ahead.Take(path).has_value(), c.Trusted) << c.Name;
+    }
 }
 
 TEST_F(PictureAheadTest, KeepsWithinItsBoundAndFreesWhatIsNoLongerWanted)
@@ -99,45 +134,50 @@ TEST_F(PictureAheadTest, KeepsWithinItsBoundAndFreesWhatIsNoLongerWanted)
     const QString second = Picture("second.png", {10, 10});
     PictureAhead ahead(1000, 0ns);
     ahead.Want({small, large, second});
-    ASSERT_TRUE(WaitForDecodes(ahead, 2));
-    QThread::msleep(50);
+    ASSERT_TRUE(WaitUntilIdle(ahead));
     EXPECT_EQ(ahead.Decodes(), 2); // the large one is not even decoded
     EXPECT_FALSE(ahead.Take(large));
 
     // Wanting others frees small: third fits only because it went.
     const QString third = Picture("third.png", {12, 12}); // 576 bytes
     ahead.Want({second, third});
-    ASSERT_TRUE(WaitForDecodes(ahead, 3));
+    ASSERT_TRUE(WaitUntilIdle(ahead));
+    EXPECT_EQ(ahead.Decodes(), 3);
     EXPECT_FALSE(ahead.Take(small));
     EXPECT_TRUE(ahead.Take(second));
     EXPECT_TRUE(ahead.Take(third));
 }
 
-TEST_F(PictureAheadTest, BrokenAndMissingFilesGiveWhatLoadingGives)
+TEST_F(PictureAheadTest, BrokenAndMissingFilesGiveNothing)
 {
     const QString broken =
         test::WriteFile(Dir.filePath(QStringLiteral("broken.png")), "\x89PNG\r\n\x1a\nnot really");
     const QString missing = Dir.filePath(QStringLiteral("missing.png"));
-    PictureAhead ahead(1 << 20, 0ns);
-    ahead.Want({broken, missing});
     const QString good = Picture("good.png", {4, 4});
+    PictureAhead ahead(1 << 20, 0ns);
     ahead.Want({broken, missing, good});
-    ASSERT_TRUE(WaitForDecodes(ahead, 1));
+    ASSERT_TRUE(WaitUntilIdle(ahead));
     const std::optional<QImage> fromBroken = ahead.Take(broken);
     EXPECT_TRUE(!fromBroken || fromBroken->isNull());
     EXPECT_FALSE(ahead.Take(missing));
+    EXPECT_TRUE(ahead.Take(good));
 }
 
-TEST_F(PictureAheadTest, StopsPromptlyWithWorkLeft)
+TEST_F(PictureAheadTest, WorkNoLongerWantedIsNotBegun)
 {
     QStringList paths;
     for (int i = 0; i < 20; ++i)
         paths.append(Picture(QByteArray::number(i).append(".png").constData(), {300, 300}));
-    {
-        PictureAhead ahead(1 << 30, 0ns);
-        ahead.Want(paths);
-    } // must neither hang nor touch freed state
-    SUCCEED();
+    PictureAhead ahead(1 << 30, 0ns);
+    ahead.Want(paths);
+    ahead.Want({});
+    ASSERT_TRUE(WaitUntilIdle(ahead));
+    EXPECT_LE(ahead.Decodes(), 1) << "at most the decode already under way";
+    // Destroyed with a decode under way: neither hangs nor touches freed state.
+    auto going = std::make_unique<PictureAhead>(1 << 30, 0ns);
+    going->Want(paths);
+    going.reset();
+    AheadThreads().waitForDone();
 }
 
 } // namespace

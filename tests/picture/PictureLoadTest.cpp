@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureLoad.h"
 
+#include "HostilePictures.h"
 #include "TestSupport.h"
+#include "picture/PictureThreads.h"
 
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <memory>
 
 namespace orrelin {
 namespace {
@@ -35,40 +40,63 @@ protected:
     QTemporaryDir Dir;
     QString Path(const char *name) const { return Dir.filePath(QString::fromUtf8(name)); }
     static QSize Quarter(QSize full) { return full / 4; }
+
+    // Waits for the first decode through the event loop, as the window does.
+    static PicturePreview First(PictureLoad &load)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return load.FirstReady(); }, 20000));
+        return load.TakeFirst();
+    }
 };
 
 TEST_F(PictureLoadTest, AJpegComesReducedFirstThenInFull)
 {
     const QString path = test::WritePicture(Path("big.jpg"), {800, 600}, Qt::blue);
-    std::atomic<int> ready = 0;
-    {
-        PictureLoad load(path, Quarter, [&] { ++ready; });
-        const PictureLoad::Preview first = load.First();
-        EXPECT_TRUE(first.Reduced);
-        EXPECT_EQ(first.Picture.size(), QSize(200, 150));
-        EXPECT_EQ(first.FullSize, QSize(800, 600));
-        EXPECT_EQ(first.Picture.format(), QImage::Format_ARGB32_Premultiplied);
-        EXPECT_GT(qBlue(first.Picture.pixel(100, 75)), 240);
-        const QImage full = load.Full();
-        EXPECT_EQ(full.size(), QSize(800, 600));
-        EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
-        EXPECT_TRUE(load.Full().isNull()) << "handed over once";
-    }
-    EXPECT_EQ(ready, 1);
+    PictureLoad load(path, Quarter);
+    QSignalSpy firstDone(&load, &PictureLoad::FirstDecoded);
+    QSignalSpy fullDone(&load, &PictureLoad::FullDecoded);
+    ASSERT_TRUE(firstDone.wait(20000));
+    const PicturePreview first = load.TakeFirst();
+    EXPECT_TRUE(first.Reduced);
+    EXPECT_EQ(first.Failure, OpenFailure::None);
+    EXPECT_EQ(first.Picture.size(), QSize(200, 150));
+    EXPECT_EQ(first.FullSize, QSize(800, 600));
+    EXPECT_EQ(first.Picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_GT(qBlue(first.Picture.pixel(100, 75)), 240);
+    EXPECT_TRUE(load.TakeFirst().Picture.isNull()) << "handed over once";
+
+    load.Continue();
+    ASSERT_TRUE(fullDone.wait(20000));
+    const QImage full = load.TakeFull();
+    EXPECT_EQ(full.size(), QSize(800, 600));
+    EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_GT(qBlue(full.pixel(400, 300)), 240);
+    EXPECT_TRUE(load.TakeFull().isNull()) << "handed over once";
+    EXPECT_EQ(firstDone.size(), 1);
+    EXPECT_EQ(fullDone.size(), 1);
 }
 
-TEST_F(PictureLoadTest, TheFullDecodeWaitsUntilItIsLetGo)
+TEST_F(PictureLoadTest, TheFullDecodeWaitsUntilItIsLetGoOrTaken)
 {
     const QString path = test::WritePicture(Path("big.jpg"), {800, 600});
-    std::atomic<int> ready = 0;
-    PictureLoad load(path, Quarter, [&] { ++ready; });
-    EXPECT_TRUE(load.First().Reduced);
-    QThread::msleep(50);
-    EXPECT_EQ(ready, 0);
-    load.Continue();
-    for (int i = 0; i < 2000 && ready == 0; ++i)
-        QThread::msleep(5);
-    EXPECT_EQ(ready, 1);
+    {
+        PictureLoad load(path, Quarter);
+        QSignalSpy fullDone(&load, &PictureLoad::FullDecoded);
+        EXPECT_TRUE(First(load).Reduced);
+        // Given every chance to run, it does not: nothing has let it begin.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(load.FullReady());
+        EXPECT_TRUE(fullDone.isEmpty());
+        load.Continue();
+        EXPECT_TRUE(fullDone.wait(20000));
+        EXPECT_TRUE(load.FullReady());
+    }
+    {
+        // Taken before it was let go: decoded there and then, not lost.
+        PictureLoad load(path, Quarter);
+        EXPECT_TRUE(First(load).Reduced);
+        EXPECT_EQ(load.TakeFull().size(), QSize(800, 600));
+    }
 }
 
 TEST_F(PictureLoadTest, WhatCannotBeReducedCheaplyComesInFullOnce)
@@ -82,37 +110,69 @@ TEST_F(PictureLoadTest, WhatCannotBeReducedCheaplyComesInFullOnce)
     };
     for (const auto &c : cases) {
         const QString path = test::WritePicture(Path(c.Name), c.Size);
-        std::atomic<int> ready = 0;
-        {
-            PictureLoad load(
-                path, [](QSize) { return QSize(200, 150); }, [&] { ++ready; });
-            const PictureLoad::Preview first = load.First();
-            EXPECT_FALSE(first.Reduced) << c.Name;
-            EXPECT_EQ(first.Picture.size(), c.Size) << c.Name;
-            EXPECT_EQ(first.FullSize, c.Size) << c.Name;
-        }
-        EXPECT_EQ(ready, 0) << c.Name << ": nothing is left to fetch";
+        PictureLoad load(path, [](QSize) { return QSize(200, 150); });
+        QSignalSpy fullDone(&load, &PictureLoad::FullDecoded);
+        const PicturePreview first = First(load);
+        EXPECT_FALSE(first.Reduced) << c.Name;
+        EXPECT_EQ(first.Picture.size(), c.Size) << c.Name;
+        EXPECT_EQ(first.FullSize, c.Size) << c.Name;
+        load.Continue();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(fullDone.isEmpty()) << c.Name << ": nothing is left to decode";
+        EXPECT_TRUE(load.TakeFull().isNull()) << c.Name;
     }
 }
 
-TEST_F(PictureLoadTest, UnreadableFilesGiveTheEmptyPicture)
+TEST_F(PictureLoadTest, UnreadableFilesSayWhy)
 {
     const QString broken = test::WriteFile(Path("broken.jpg"), "\xff\xd8\xff\xe0 not a picture");
-    for (const QString &path : {broken, Path("missing.jpg"), Dir.path()}) {
-        PictureLoad load(path, Quarter);
-        const PictureLoad::Preview first = load.First();
-        EXPECT_TRUE(first.Picture.isNull()) << qPrintable(path);
-        EXPECT_EQ(first.FullSize, QSize(0, 0)) << qPrintable(path);
-        EXPECT_TRUE(load.Full().isNull()) << qPrintable(path);
+    const QString text = test::WriteFile(Path("notes.png"), "just some words, no picture at all");
+    const QString locked = test::WritePicture(Path("locked.png"), {10, 10});
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const bool lockHolds = !QFile(locked).open(QIODevice::ReadOnly); // root reads anything
+    const QString huge = test::WriteFile(Path("huge.png"), test::ZeroPng(60000, 60000, 8, 0));
+    const struct {
+        QString Path;
+        OpenFailure Failure;
+        QSize Declared;
+    } cases[] = {
+        {broken, OpenFailure::Damaged, {}},
+        {text, OpenFailure::NotAPicture, {}},
+        {Path("missing.jpg"), OpenFailure::Missing, {}},
+        {Dir.path(), OpenFailure::NotAFile, {}},
+        {huge, OpenFailure::TooLarge, {60000, 60000}},
+        {locked, lockHolds ? OpenFailure::PermissionDenied : OpenFailure::None, {10, 10}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        PictureLoad load(c.Path, Quarter);
+        const PicturePreview first = First(load);
+        EXPECT_EQ(first.Failure, c.Failure);
+        EXPECT_EQ(first.Picture.isNull(), c.Failure != OpenFailure::None);
+        if (c.Failure != OpenFailure::None && c.Declared.isValid()) {
+            EXPECT_EQ(first.FullSize, c.Declared);
+        }
     }
 }
 
-TEST_F(PictureLoadTest, DroppingALoadUnderWayIsSafe)
+TEST_F(PictureLoadTest, ALoadDroppedWhileItDecodesTellsNothing)
 {
+    // Nothing may reach a load that is gone: no signal, no write into freed state.
     const QString path = test::WritePicture(Path("big.jpg"), {1600, 1200});
-    for (int i = 0; i < 5; ++i)
-        PictureLoad load(path, Quarter);
-    SUCCEED();
+    QObject receiver;
+    int told = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto load = std::make_unique<PictureLoad>(path, Quarter);
+        QObject::connect(load.get(), &PictureLoad::FirstDecoded, &receiver, [&] { ++told; });
+        load.reset();
+    }
+    // One that is kept, to know when the dropped ones have had time to finish.
+    PictureLoad kept(path, Quarter);
+    QObject::connect(&kept, &PictureLoad::FirstDecoded, &receiver, [&] { ++told; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told > 0; }, 20000));
+    OpeningThreads().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(AnimationViewTest, PlayingHoldsWhileTheGroupIsRolledUpOrMinimised)
         {"rolled up", [](TfrmMiddle &m) { m.SetRolledUp(true); },
          [](TfrmMiddle &m) { m.SetRolledUp(false); }},
         {"minimised", [](TfrmMiddle &m) { m.MinimizeGroup(); },
-         [](TfrmMiddle &m) { m.setWindowState(m.windowState() & ~Qt::WindowMinimized); }},
+         [](TfrmMiddle &m) { m.Group().setWindowState(m.Group().windowState() & ~Qt::WindowMinimized); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -7,15 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace orrelin {
 namespace {
 
-const QString Mask = QString::fromUtf16(PictureMask);
+const QString Mask = PictureMask();
 
-TEST(FolderListTest, HoldsMatchingVisibleNamesSortedWithoutRegardToCase)
+TEST(FolderListTest, HoldsMatchingVisibleNamesInNaturalOrder)
 {
     const struct {
         QStringList Entries;
@@ -24,10 +25,16 @@ TEST(FolderListTest, HoldsMatchingVisibleNamesSortedWithoutRegardToCase)
         {{"c.gif", "B.jpg", "a.png"}, {"a.png", "B.jpg", "c.gif"}},
         {{"x.PNG", "y.Jpeg", "z.TIFF", "w.tif", "v.JPG", "u.GiF"},
          {"u.GiF", "v.JPG", "w.tif", "x.PNG", "y.Jpeg", "z.TIFF"}},
-        {{"notes.txt", "pic.bmp", "pic.png.bak", "png", "a.pngx", ".png"}, {}},
+        {{"notes.txt", "pic.png.bak", "png", "a.pngx", ".png"}, {}},
+        {{"pic.webp", "pic.bmp"}, {"pic.bmp", "pic.webp"}},
         {{".hidden.png", "shown.png"}, {"shown.png"}},
         {{"b.png", "A.png", "a.png", "B.png"}, {"A.png", "a.png", "B.png", "b.png"}},
-        {{"photo 10.jpg", "photo 9.jpg", "Photo 1.jpg"}, {"Photo 1.jpg", "photo 10.jpg", "photo 9.jpg"}},
+        {{"photo 10.jpg", "photo 9.jpg", "Photo 1.jpg"}, {"Photo 1.jpg", "photo 9.jpg", "photo 10.jpg"}},
+        {{"img10.png", "IMG2.png", "img1.png", "img02.png"},
+         {"img1.png", "IMG2.png", "img02.png", "img10.png"}},
+        {{"a10b2.png", "a10b10.png", "a9b99.png"}, {"a9b99.png", "a10b2.png", "a10b10.png"}},
+        {{"x99999999999999999999.png", "x100000000000000000000.png"},
+         {"x99999999999999999999.png", "x100000000000000000000.png"}}, // past any integer
         {{}, {}},
     };
     for (const auto &c : cases)
@@ -43,6 +50,20 @@ TEST(FolderListTest, FindsTheShownNameExactlyFirstThenWithoutRegardToCase)
     } cases[] = {{"a.png", 1}, {"A.png", 0}, {"b.JPG", 2}, {"C.GIF", 3}, {"x.bmp", -1}, {"", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(IndexOfName(names, c.Name), c.Expected) << c.Name.toStdString();
+}
+
+TEST(FolderListTest, AStepFromANameNoLongerListedGoesOnFromItsPlace)
+{
+    const QStringList names = {"a.png", "c.png", "e.png"};
+    const struct {
+        QString Name;
+        int Direction, Expected;
+    } cases[] = {{"b.png", +1, 1}, {"b.png", -1, 0}, {"f.png", +1, 0},
+                 {"f.png", -1, 2}, {"0.png", +1, 0}, {"0.png", -1, 2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SteppedIndexFromGone(names, c.Name, c.Direction), c.Expected)
+            << c.Name.toStdString() << " " << c.Direction;
+    EXPECT_EQ(SteppedIndexFromGone({}, "a.png", +1), -1);
 }
 
 TEST(FolderListTest, StepsWrapRoundAtBothEnds)
@@ -83,20 +104,31 @@ TEST_F(FolderListReadTest, ListsOrdinaryFilesOnly)
     EXPECT_EQ(list.FileName(), Dir.filePath(QStringLiteral("b.png")));
 }
 
-TEST_F(FolderListReadTest, ReadsAgainOnlyWhenTheFolderChanges)
+TEST_F(FolderListReadTest, ReadsAgainWhenTheFolderChangesOnDisk)
 {
     Make(QStringLiteral("one/a.png"));
-    Make(QStringLiteral("two/z.png"));
+    Make(QStringLiteral("one/c.png"));
     const QString one = Dir.filePath(QStringLiteral("one"));
     FolderList list(QDir::tempPath());
     ASSERT_TRUE(list.SetDirectory(one));
-    Make(QStringLiteral("one/b.png"));
+    list.ItemIndex = 0;
     ASSERT_TRUE(list.SetDirectory(one));
-    EXPECT_EQ(list.Items(), QStringList{"a.png"}) << "the same folder is not read again";
+    EXPECT_EQ(list.ItemIndex, 0) << "the same, unchanged folder is not read again";
 
-    ASSERT_TRUE(list.SetDirectory(Dir.filePath(QStringLiteral("two"))));
-    ASSERT_TRUE(list.SetDirectory(one));
+    Make(QStringLiteral("one/b.png"));
+    QFile::remove(Dir.filePath(QStringLiteral("one/c.png")));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return list.SetDirectory(one) && list.Items().contains(QStringLiteral("b.png")) &&
+               !list.Items().contains(QStringLiteral("c.png"));
+    }));
     EXPECT_EQ(list.Items(), (QStringList{"a.png", "b.png"}));
+
+    // Another folder is followed in its place.
+    Make(QStringLiteral("two/z.png"));
+    ASSERT_TRUE(list.SetDirectory(Dir.filePath(QStringLiteral("two"))));
+    Make(QStringLiteral("two/y.png"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return list.SetDirectory(Dir.filePath(QStringLiteral("two"))) && list.Items().size() == 2; }));
 }
 
 TEST_F(FolderListReadTest, FoldersEqualButForCaseAreOnlyTheSameWhenTheyAreOnDisk)

@@ -54,6 +54,7 @@ protected:
         QStringList shown;
         for (int i = 0; i < count; ++i) {
             Middle->StepInFolder(direction);
+            EXPECT_TRUE(test::WaitForPicture(*Middle));
             EXPECT_TRUE(Middle->CurrentImage.has_value());
             EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
             shown.append(QFileInfo(Middle->ImagePath).fileName());
@@ -88,7 +89,8 @@ TEST_F(HostileFolderTest, TenThousandFilesStepInNameOrder)
     const QString dir = Pictures.path();
     for (int i = 0; i < 10000; ++i)
         ASSERT_TRUE(RawFile(dir, QStringLiteral("%1.png").arg(i, 5, 10, QChar(u'0')).toUtf8()));
-    ASSERT_TRUE(RawFile(dir, "05000.png", PngBytes({30, 20})));
+    for (const char *name : {"00000.png", "04999.png", "05000.png", "05001.png", "05002.png"})
+        ASSERT_TRUE(RawFile(dir, name, PngBytes({30, 20})));
     test::Open(*Middle, dir + QStringLiteral("/05000.png"));
     ASSERT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
 

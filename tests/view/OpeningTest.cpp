@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
+#include "HostilePictures.h"
 #include "TestSupport.h"
 #include "ViewTestSupport.h"
 #include "app/frmMiddle.h"
+#include "picture/PictureAhead.h"
+#include "picture/PictureThreads.h"
+#include "platform/IniFile.h"
 #include "view/FileDrop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -48,6 +55,7 @@ TEST_F(OpeningTest, ADroppedFileIsShownOnThePanelWithTheGroupSizedToIt)
     const QString path =
         WritePng(Pictures.filePath(QStringLiteral("dropped.png")), test::QuartersPicture({120, 80}));
     ASSERT_TRUE(test::DropOnPanel(*Middle, {path}));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
 
     EXPECT_EQ(Middle->ImagePath, path);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 120, 80 + Middle->ToolbarHeight()));
@@ -94,23 +102,99 @@ TEST_F(OpeningTest, OnlyTheFirstOfSeveralDroppedFilesOpens)
         Picture(QStringLiteral("3.png"), {30, 30}), Picture(QStringLiteral("4.png"), {40, 40})};
     Middle->Show();
     ASSERT_TRUE(test::DropOnPanel(*Middle, paths));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, paths[0]);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(10, 10));
     EXPECT_EQ(Middle->FileDrop1->FileCount(), 4);
 }
 
-TEST_F(OpeningTest, AFileThatIsNoPictureGivesTheEmptyPicture)
+TEST_F(OpeningTest, AFileThatCannotBeOpenedSaysWhyAndKeepsTheWindowAndThePicture)
 {
-    const QString broken = WriteFile(Pictures.filePath(QStringLiteral("broken.png")), "not a picture");
-    const QString missing = Pictures.filePath(QStringLiteral("missing.jpg"));
-    for (const QString &path : {broken, missing, Pictures.path()}) {
-        Open(*Middle, Picture(QStringLiteral("good.png")));
-        Open(*Middle, path);
-        EXPECT_EQ(Middle->ImagePath, path);
-        ASSERT_TRUE(Middle->CurrentImage.has_value());
-        EXPECT_TRUE(Middle->CurrentImage->isNull());
-        EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 0, Middle->ToolbarHeight()));
+    const QString text = WriteFile(Pictures.filePath(QStringLiteral("notes.png")), "just some words");
+    const QString locked = Picture(QStringLiteral("locked.png"));
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    const bool lockHolds = !QFile(locked).open(QIODevice::ReadOnly); // root reads anything
+    const QString huge =
+        WriteFile(Pictures.filePath(QStringLiteral("huge.png")), test::ZeroPng(30000, 30000, 8, 0));
+    const QString empty = Pictures.filePath(QStringLiteral("empty folder"));
+    QDir().mkpath(empty);
+    WriteFile(empty + QStringLiteral("/notes.txt"), "no picture");
+    const struct {
+        QString Path;
+        QString Message;
+    } cases[] = {
+        {text, QStringLiteral("Cannot open notes.png: not a picture")},
+        {Pictures.filePath(QStringLiteral("vanished.jpg")),
+         QStringLiteral("Cannot open vanished.jpg: not found")},
+        {huge, QStringLiteral("Cannot open huge.png: too large (30000 \u00d7 30000, 3.4 GB)")},
+        {empty, QStringLiteral("Cannot open empty folder: no pictures in it")},
+        {locked, lockHolds ? QStringLiteral("Cannot open locked.png: permission denied") : QString()},
+    };
+    const QString good = Picture(QStringLiteral("good.png"), {40, 30});
+    for (const auto &c : cases) {
+        if (c.Message.isEmpty())
+            continue;
+        for (const bool pictureShown : {true, false}) {
+            SCOPED_TRACE(c.Message.toStdString() + (pictureShown ? ", a picture shown" : ", none shown"));
+            WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\nWidth=300\nHeight=200\n");
+            Middle = Folder.Start();
+            if (pictureShown)
+                Open(*Middle, good);
+            const QRect before = Middle->BoundsRect();
+            const std::optional<QImage> shown = Middle->CurrentImage;
+
+            Open(*Middle, c.Path);
+            EXPECT_EQ(Middle->PanelMessage(), c.Message);
+            EXPECT_EQ(Middle->BoundsRect(), before);
+            ASSERT_EQ(Middle->CurrentImage.has_value(), pictureShown);
+            if (pictureShown) {
+                EXPECT_EQ(Middle->CurrentImage->cacheKey(), shown->cacheKey());
+                EXPECT_EQ(Middle->ImagePath, good);
+            }
+            // The message reads on the panel.
+            Middle->Show();
+            const QImage painted = test::PaintedPanel(*Middle);
+            Middle->ClearPanelMessage();
+            EXPECT_NE(painted, test::PaintedPanel(*Middle));
+
+            Middle.reset();
+            const IniFile settings(Folder.SettingsPath());
+            EXPECT_GE(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Width"), 0), 1);
+            EXPECT_GE(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Height"), 0), 1);
+        }
     }
+}
+
+TEST_F(OpeningTest, TheMessageGoesWithTheNextAction)
+{
+    Open(*Middle, Picture(QStringLiteral("good.png")));
+    Open(*Middle, WriteFile(Pictures.filePath(QStringLiteral("notes.png")), "words"));
+    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+    Open(*Middle, Picture(QStringLiteral("other.png")));
+    EXPECT_EQ(Middle->PanelMessage(), QString()) << "the next picture";
+
+    Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
+    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+    Middle->Show();
+    QTest::mouseClick(Middle->Image2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Middle->PanelMessage(), QString()) << "a click on the panel";
+
+    Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
+    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Middle->PanelMessage().isEmpty(); }, 10000)) << "a few seconds";
+}
+
+TEST_F(OpeningTest, ADroppedFolderOpensItsFirstPictureThatCanBeRead)
+{
+    WriteFile(Pictures.filePath(QStringLiteral("a.png")), "not a picture");
+    Picture(QStringLiteral("img10.png"), {10, 10});
+    Picture(QStringLiteral("img2.png"), {20, 20});
+    Middle->Show();
+    ASSERT_TRUE(test::DropOnPanel(*Middle, {Pictures.path()}));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Pictures.filePath(QStringLiteral("img2.png")));
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
+    EXPECT_EQ(Middle->PanelMessage(), QString());
 }
 
 TEST_F(OpeningTest, OpeningKeepsZoomAndPan)
@@ -186,9 +270,15 @@ TEST_F(OpeningTest, TheOpenDialogOffersPicturesWithoutRegardToCaseAndOpensTheCho
         return true;
     });
     Middle->OpenFromDialog();
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
 
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Image Files (*.png *.jpg *.gif *.tif *.tiff *.jpeg)"),
-                                    QStringLiteral("All Files (*)")}));
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_EQ(filters[1], QStringLiteral("All Files (*)"));
+    // Every kind of picture that opens is offered, not just the oldest few.
+    for (const char *pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.tif", "*.bmp", "*.webp"})
+        EXPECT_TRUE(filters[0].split(u' ').contains(QString::fromLatin1(pattern)) ||
+                    filters[0].contains(QStringLiteral("(%1 ").arg(QString::fromLatin1(pattern))))
+            << pattern;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("UPPER.PNG"), QStringLiteral("lower.jpeg")}));
     EXPECT_EQ(Middle->ImagePath, upper);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
@@ -236,18 +326,19 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
     } cases[] = {
         {"a.png", +1, "B.jpg", {20, 20}},
         {"B.jpg", +1, "c.gif", {30, 30}},
-        {"c.gif", +1, "a.png", {10, 10}},
-        {"a.png", -1, "c.gif", {30, 30}},
+        {"a.png", -1, "other.bmp", {40, 30}},
         {"c.gif", -1, "B.jpg", {20, 20}},
         {"b.JPG", +1, "c.gif", {30, 30}}, // the shown name in another case
         {"b.JPG", -1, "a.png", {10, 10}},
-        {"other.bmp", +1, "a.png", {10, 10}}, // not in the list: next is the first
-        {"other.bmp", -1, "c.gif", {30, 30}}, // and previous the last
-        {".hidden.png", +1, "a.png", {10, 10}},
+        {"c.gif", +1, "other.bmp", {40, 30}}, // every kind of picture that opens is stepped onto
+        {"other.bmp", +1, "a.png", {10, 10}},
+        {".hidden.png", +1, "a.png", {10, 10}}, // not in the list: next is the one after its place
+        {".hidden.png", -1, "other.bmp", {40, 30}},
     };
     for (const auto &c : cases) {
         Open(*Middle, Path(QString::fromUtf8(c.Shown)));
         Middle->StepInFolder(c.Direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->BoundsRect().size(), c.Size + QSize(0, Middle->ToolbarHeight()));
@@ -261,9 +352,10 @@ TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
         Middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(QFileInfo(Middle->ImagePath).fileName());
     }
-    EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "A.png"}));
+    EXPECT_EQ(visited, (QStringList{"a.png", "B.jpg", "c.gif", "other.bmp"}));
 }
 
 TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
@@ -275,6 +367,7 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
         const QColor colour = direction > 0 ? Qt::blue : Qt::green;
         WritePng(only, Filled({20, 15}, colour));
         Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, only);
         EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 15));
         EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), colour);
@@ -283,17 +376,69 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
 
 TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
 {
+    // Every file here was written just now; a clock an hour ahead lets the decodes ahead be
+    // trusted, so that only the check of the file's stamp stands between a stale one and the screen.
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    const struct {
+        const char *Neighbour;
+        int Direction;
+        bool Changed;
+    } cases[] = {
+        {"other.bmp", -1, false},
+        {"B.jpg", +1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Neighbour);
+        Middle = std::make_unique<TfrmMiddle>(options);
+        const QString neighbour = Path(QString::fromUtf8(c.Neighbour));
+        const QImage before = QImage(neighbour).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        Open(*Middle, Path(QStringLiteral("a.png")));
+        Middle->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        if (c.Changed) {
+            ASSERT_TRUE(test::WaitForLaterFileTime(neighbour));
+            WritePng(neighbour, Filled({25, 15}, Qt::blue));
+        }
+        Middle->StepInFolder(c.Direction);
+        // Taken from the decode ahead when unchanged, so shown at once; decoded anew otherwise.
+        EXPECT_EQ(Middle->PictureOpening(), c.Changed);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, neighbour);
+        EXPECT_EQ(*Middle->CurrentImage, c.Changed ? Filled({25, 15}, Qt::blue) : before);
+    }
+}
+
+TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
+{
     Open(*Middle, Path(QStringLiteral("a.png")));
-    QCoreApplication::processEvents(); // the first paint, after which the neighbours are decoded
-    Middle->DecodeNeighboursAhead();
-    WritePng(Path(QStringLiteral("B.jpg")), Filled({25, 15}, Qt::blue));
     Middle->StepInFolder(+1);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::blue));
-    // Back again onto a picture that was shown: still what is on disk.
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     WritePng(Path(QStringLiteral("a.png")), Filled({12, 12}, Qt::green));
     Middle->StepInFolder(-1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
+}
+
+TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
+{
+    // Between a.png and B.jpg, a picture that takes a while to decode.
+    const QString slow = WriteFile(Path(QStringLiteral("aslow.png")), test::ZeroPng(6000, 6000, 8));
+    Open(*Middle, Path(QStringLiteral("a.png")));
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(Middle->PictureOpening());
+    EXPECT_EQ(Middle->WantedPath(), slow);
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("a.png"))) << "the shown picture stays meanwhile";
+
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+    EXPECT_GT(OpeningThreads().activeThreadCount(), 0) << "shown while the slow decode still runs";
+    // When the abandoned decode ends, its picture does not take the place of the one asked for.
+    OpeningThreads().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
 }
 
 TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
@@ -326,6 +471,7 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
         Open(*Middle, shown);
         if (c.ReadBefore) {
             Middle->StepInFolder(+1);
+            ASSERT_TRUE(test::WaitForPicture(*Middle));
             Open(*Middle, shown);
         }
         ASSERT_TRUE(QDir(folder).removeRecursively());
@@ -341,21 +487,94 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
     }
 }
 
-TEST_F(StepInFolderTest, FilesAddedLaterAreSeenOnlyOnceTheFolderChanges)
+TEST_F(StepInFolderTest, PicturesAddedOrRemovedWhileShownAreSeenAtTheNextStep)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
     Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
     ASSERT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
-    Picture(QStringLiteral("b2.png"));
-    Middle->StepInFolder(+1);
-    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
 
-    QTemporaryDir elsewhere;
-    Open(*Middle, WritePng(elsewhere.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)));
-    Middle->StepInFolder(+1);
+    // The folder is followed: news of the change arrives through the event loop.
+    Picture(QStringLiteral("b2.png"), {22, 22});
+    QFile::remove(Path(QStringLiteral("c.gif")));
+    QFile::rename(Path(QStringLiteral("other.bmp")), Path(QStringLiteral("renamed.bmp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
+               Middle->FileListBox1.Items().contains(QStringLiteral("b2.png"));
+    }));
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        Middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        visited.append(QFileInfo(Middle->ImagePath).fileName());
+    }
+    EXPECT_EQ(visited, (QStringList{"b2.png", "renamed.bmp", "a.png"}));
+}
+
+TEST_F(StepInFolderTest, TheShownFileRemovedStaysUntilTheNextStepWhichGoesOnFromItsPlace)
+{
+    for (const auto &[direction, name] : {std::pair{+1, "c.gif"}, std::pair{-1, "a.png"}}) {
+        const QString shown = Picture(QStringLiteral("B.jpg"), {20, 20});
+        Open(*Middle, shown);
+        const qint64 key = Middle->CurrentImage->cacheKey();
+        ASSERT_TRUE(QFile::remove(shown));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
+                   !Middle->FileListBox1.Items().contains(QStringLiteral("B.jpg"));
+        }));
+        EXPECT_EQ(Middle->CurrentImage->cacheKey(), key) << direction;
+        EXPECT_EQ(Middle->ImagePath, shown) << direction;
+        Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, Path(QString::fromLatin1(name))) << direction;
+    }
+}
+
+TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
+{
+    WriteFile(Path(QStringLiteral("b1.png")), "not a picture");
+    WriteFile(Path(QStringLiteral("b3.png")), "nor this");
     Open(*Middle, Path(QStringLiteral("B.jpg")));
     Middle->StepInFolder(+1);
-    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("b2.png")));
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
+    EXPECT_EQ(Middle->PanelMessage(), QString());
+    Middle->StepInFolder(-1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
+
+    // With nothing else readable, the step comes round, the picture stays and the panel says why.
+    QTemporaryDir lone;
+    const QString only = WritePng(lone.filePath(QStringLiteral("only.png")), Filled({10, 10}, Qt::red));
+    WriteFile(lone.filePath(QStringLiteral("p.png")), "no");
+    WriteFile(lone.filePath(QStringLiteral("q.png")), "no");
+    Open(*Middle, only);
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, only);
+    EXPECT_EQ(Middle->PanelMessage(), QStringLiteral("Cannot open q.png: not a picture"));
+}
+
+TEST_F(StepInFolderTest, SeveralFilesOnTheCommandLineAreSteppedInTheirOrder)
+{
+    QTemporaryDir other;
+    const QStringList given = {Path(QStringLiteral("c.gif")),
+                               WritePng(other.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)),
+                               Path(QStringLiteral("a.png"))};
+    Middle = Folder.Start(given);
+    EXPECT_EQ(Middle->ImagePath, given[0]);
+    QStringList visited;
+    for (const int direction : {+1, +1, +1, -1}) {
+        Middle->StepInFolder(direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        visited.append(Middle->ImagePath);
+    }
+    EXPECT_EQ(visited, (QStringList{given[1], given[2], given[0], given[2]}));
+    // Opened from a drop, a picture steps in its folder again.
+    Open(*Middle, given[1]);
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, given[1]);
 }
 
 TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
@@ -366,10 +585,12 @@ TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
     QDir::setCurrent(before);
 
     fresh->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*fresh));
     EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("a.png")));
     fresh->ImagePath.clear();
     fresh->StepInFolder(-1);
-    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("c.gif")));
+    ASSERT_TRUE(test::WaitForPicture(*fresh));
+    EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("other.bmp")));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 namespace orrelin::test {
 
 QString WritePng(const QString &path, const QImage &picture)
@@ -39,6 +41,7 @@ void Open(TfrmMiddle &middle, const QString &path)
 {
     middle.FileDrop1->Files() = QStringList{path};
     middle.FileDrop1Drop();
+    EXPECT_TRUE(WaitForPicture(middle)) << path.toStdString();
 }
 
 QImage PaintedPanel(TfrmMiddle &middle)
