@@ -85,7 +85,9 @@ QString XServer::Run(const QString &program, const QStringList &arguments) const
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    // Empty, never null: null says the program failed.
+    return output.isNull() ? QStringLiteral("") : output;
 }
 
 XServer::~XServer()
