@@ -58,7 +58,10 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // XRender: Xvfb has no GL
     Manager->setProcessEnvironment(env);
-    Manager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Not forwarded: helpers the session starts can outlive it, and would hold the test's
+    // output open, so that ctest waits for them until its timeout.
+    Manager->setStandardOutputFile(QProcess::nullDevice());
+    Manager->setStandardErrorFile(QProcess::nullDevice());
     Manager->start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--")} + command);
     if (!Manager->waitForStarted(5000))
         return;
