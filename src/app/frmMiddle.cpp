@@ -60,6 +60,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
     Ahead =
         std::make_unique<PictureAhead>(PictureAhead::DefaultByteLimit(), Start.AheadSettle, Start.AheadClock);
+    PointerTimer.setSingleShot(true);
+    connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
     InstallKeyFilter();
@@ -145,11 +147,13 @@ void TfrmMiddle::FormDestroy()
     }
 
     Settings settings;
-    settings.X = Left();
-    settings.Y = Top();
+    // Never the full screen's: the next start opens a window.
+    const QRect windowed = WindowedBounds();
+    settings.X = windowed.x();
+    settings.Y = windowed.y();
     // Never below 1: a window without area would come back without area at every start.
-    settings.Width = std::max(Width(), 1);
-    settings.Height = std::max(Height(), 1);
+    settings.Width = std::max(windowed.width(), 1);
+    settings.Height = std::max(windowed.height(), 1);
     settings.SkinDir = SkinDir;
     settings.ButtonSetDir = ButtonSetDir;
     IniFile file(Start.SettingsPath);
@@ -165,6 +169,12 @@ void TfrmMiddle::FormDestroy()
 
 void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
 {
+    // The screen stays covered: the window takes its new shape when full screen ends.
+    if (FullScreen) {
+        WindowedStale = true;
+        LayoutPanels();
+        return;
+    }
     // Cut where its far edge would pass int: a button set may make the window that tall.
     const GroupRects g = GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames());
     WindowBatch batch(5);
@@ -187,6 +197,9 @@ void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
 
 void TfrmMiddle::RenderFrames(int width, int height)
 {
+    // Hidden in full screen; leaving renders them for the window it comes back to.
+    if (FullScreen)
+        return;
     const FrameSizes f = CurrentFrames();
     const GroupRects g = GroupRectsFor(QRect(0, 0, width, height), f);
     frmTop->RenderFrame(g.Top.width(), g.Top.height());
@@ -255,6 +268,10 @@ void TfrmMiddle::BoundsChanged()
 
 void TfrmMiddle::LayoutPanels()
 {
+    if (FullScreen) {
+        LayoutFullScreen();
+        return;
+    }
     // The toolbar runs along the top; the picture panel takes whatever height is left.
     const int toolbar = std::clamp(ToolbarPanelHeight, 0, std::max(Height(), 0));
     Toolbar->setGeometry(0, 0, std::max(Width(), 0), toolbar);
@@ -302,8 +319,13 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         Image2Wheel(wheel->angleDelta(), wheel->pixelDelta(), wheel->modifiers(), wheel->position());
         return true;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            ToggleFullScreen();
+            return true;
+        }
+        [[fallthrough]];
+    case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
         Image2MouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
@@ -503,6 +525,7 @@ void TfrmMiddle::OpeningDecoded()
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
 {
+    ShownSize = pictureSize;
     UpdateWindowTitle();
     const QSize fitted = FitToScreen(pictureSize.width(), pictureSize.height());
     const int height = MiddleHeightFor(fitted.height());

@@ -204,6 +204,20 @@ public:
     // picture yet, or its file has gone.
     bool Image2ContextPopup(std::optional<QPoint> at = std::nullopt);
 
+    // Full screen (FullScreen.cpp): the picture alone on the screen the group is on, fitted and
+    // never enlarged past 1:1 unless zoomed, on the skin's colour; frames and toolbar hidden.
+    // Leaving puts the group back where it stood, in the same look.
+    void ToggleFullScreen();
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    [[nodiscard]] bool IsFullScreen() const { return FullScreen; }
+    // The middle window's place as the settings store it: the windowed one, also in full screen.
+    [[nodiscard]] QRect WindowedBounds() const { return FullScreen ? Windowed : BoundsRect(); }
+    // How long the pointer stays over a full-screen picture without moving before it hides.
+    int PointerHideMs = 2000;
+    // The pointer moved over the group: in full screen it shows again, and hides once it rests.
+    void PointerMoved();
+
     // Commands that keys run besides the buttons' (frmMiddleInput.cpp).
     // Ends the program; the settings are written as the middle window goes.
     void CloseGroup();
@@ -279,9 +293,18 @@ private:
     std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
-    QString AskedPath;          // the picture asked for last, shown or not
-    int OpeningStep = 0;        // the step that led to the picture decoding, 0 for none
-    QString StepOrigin;         // where passing over unreadable files stops: round to the start
+    QString AskedPath;   // the picture asked for last, shown or not
+    int OpeningStep = 0; // the step that led to the picture decoding, 0 for none
+    QString StepOrigin;  // where passing over unreadable files stops: round to the start
+    bool FullScreen = false;
+    QRect Windowed;             // the middle window's bounds before full screen
+    bool WindowedStale = false; // the picture changed shape in full screen: leaving fits it anew
+    QSize ShownSize;            // the shown picture's own size, also while a reduced copy shows
+    QTimer PointerTimer;
+    bool PointerHidden = false;
+    void ShowPointer();
+    void HidePointer();
+    void LayoutFullScreen();
     bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     // Keys reach whichever window of the group has the focus; they all answer alike.
     void InstallKeyFilter();

@@ -26,7 +26,8 @@ namespace orrelin {
 
 namespace {
 
-// Sees every key press of the application and hands those of the group's windows over.
+// Sees every key press of the application and hands those of the group's windows over; tells
+// of the pointer's moves over them, which bring it back in full screen.
 class GroupKeyFilter : public QObject {
 public:
     explicit GroupKeyFilter(TfrmMiddle *middle) : QObject(middle), Middle(middle) {}
@@ -34,9 +35,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-            !Middle->IsGroupWidget(static_cast<QWidget *>(watched)))
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::MouseMove) ||
+            !watched->isWidgetType() || !Middle->IsGroupWidget(static_cast<QWidget *>(watched)))
             return false;
+        if (event->type() == QEvent::MouseMove) {
+            Middle->PointerMoved();
+            return false;
+        }
         return Middle->KeyDown(static_cast<QKeyEvent *>(event)->keyCombination());
     }
 
@@ -58,7 +63,10 @@ void TfrmMiddle::CloseGroup()
 
 void TfrmMiddle::Escape()
 {
-    CloseGroup();
+    if (FullScreen)
+        LeaveFullScreen();
+    else
+        CloseGroup();
 }
 
 void TfrmMiddle::CopyShownFile()

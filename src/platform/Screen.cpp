@@ -28,6 +28,16 @@ void SetScreenSizeForTesting(std::optional<QSize> size)
     ScreenSizeOverride() = size;
 }
 
+QRect ScreenRectAt(QPoint point)
+{
+    if (const auto &size = ScreenSizeOverride())
+        return {QPoint(0, 0), *size};
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
 QPoint CursorPos()
 {
     return QCursor::pos();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -14,6 +15,9 @@ namespace orrelin {
 // Makes ScreenSize answer size instead of the real screen; nullopt goes back to the real one.
 // For tests, whose offscreen screen has one fixed size per process.
 void SetScreenSizeForTesting(std::optional<QSize> size);
+
+// The whole screen that holds point (the primary one when none does), in desktop coordinates.
+[[nodiscard]] QRect ScreenRectAt(QPoint point);
 
 // The cursor's position on the screen.
 [[nodiscard]] QPoint CursorPos();

@@ -84,7 +84,10 @@ protected:
 
         const QString skin = Folder.filePath(QStringLiteral("Skins/Default/"));
         const IniFile values(skin + QStringLiteral("values.ini"));
-        Frames = ReadMiddleSkinValues(values).Frames;
+        const MiddleSkinValues middle = ReadMiddleSkinValues(values);
+        Frames = middle.Frames;
+        SkinColour = QColor(middle.BackgroundColor[0] & 0xFF, middle.BackgroundColor[1] & 0xFF,
+                            middle.BackgroundColor[2] & 0xFF);
         Buttons = ReadTitleBarSkin(values);
         ButtonPicture = LoadPicture(skin + QStringLiteral("active_min.png"));
     }
@@ -273,6 +276,7 @@ protected:
     QProcess Program;
     QProcess Other;
     FrameMetrics Frames;
+    QColor SkinColour;
     TitleBarSkin Buttons;
     QImage ButtonPicture;
 };
@@ -301,6 +305,25 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         EXPECT_EQ(X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed(), window)
             << "active at start";
     }
+
+    // Full screen and back: the picture alone covers the screen on the skin's colour, then the
+    // group stands where it stood, framed.
+    const QPoint inPicture = group.center();
+    X(QStringLiteral("xdotool"),
+      {QStringLiteral("mousemove"), QString::number(inPicture.x()), QString::number(inPicture.y()),
+       QStringLiteral("key"), QStringLiteral("F11")});
+    EXPECT_TRUE(WaitForGeometry(window, QRect(QPoint(0, 0), ScreenSize)))
+        << "full screen at " << RectText(Geometry(window));
+    const QImage covered = Server->WaitForScreen(
+        [&](const QImage &shot) {
+            return shot.pixel(5, 5) == SkinColour.rgb() &&
+                   shot.pixel(ScreenSize.width() / 2, ScreenSize.height() / 2) == PictureColour.rgb();
+        },
+        5000);
+    EXPECT_FALSE(covered.isNull()) << "the screen is not the picture on the skin's colour";
+    X(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(WaitForGeometry(window, group)) << "back at " << RectText(Geometry(window));
+    EXPECT_TRUE(WaitForFrames(group)) << "frames after full screen";
 
     // Another application active: the frames stay, in the inactive look.
     Other.setProcessEnvironment(Server->ClientEnvironment());

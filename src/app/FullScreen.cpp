@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// Full screen: the group's one window covers the screen it is on and shows the picture alone.
+#include "app/frmMiddle.h"
+#include "frames/frmBottom.h"
+#include "frames/frmLeft.h"
+#include "frames/frmRight.h"
+#include "frames/frmTop.h"
+#include "platform/FormGroup.h"
+#include "platform/Screen.h"
+#include "platform/WindowBatch.h"
+
+#include <QGuiApplication>
+
+namespace orrelin {
+
+void TfrmMiddle::ToggleFullScreen()
+{
+    if (FullScreen)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void TfrmMiddle::EnterFullScreen()
+{
+    // Rolled up there is no picture to show; rolling, the group is on its way somewhere.
+    if (FullScreen || RolledUp || RollingUp || RollingDown)
+        return;
+    const QRect screen = ScreenRectAt(BoundsRect().center());
+    if (screen.isEmpty())
+        return;
+    Windowed = BoundsRect();
+    WindowedStale = false;
+    FullScreen = true;
+    for (Form *frame : std::initializer_list<Form *>{frmTop, frmLeft, frmRight, frmBottom})
+        frame->HideNative();
+    Toolbar->hide();
+    WindowBatch batch(1);
+    batch.Add(*this, screen, Placement::NoZOrder);
+    batch.Apply();
+    // The window manager keeps a full-screen window above its panels.
+    Group().setWindowState(Group().windowState() | Qt::WindowFullScreen);
+    Image2->setMouseTracking(true);
+    setMouseTracking(true);
+    // Around the picture, the skin's colour.
+    setAutoFillBackground(true);
+    LayoutPanels();
+    Image2->update();
+    PointerMoved();
+}
+
+void TfrmMiddle::LeaveFullScreen()
+{
+    if (!FullScreen)
+        return;
+    FullScreen = false;
+    PointerTimer.stop();
+    ShowPointer();
+    Image2->setMouseTracking(false);
+    setMouseTracking(false);
+    setAutoFillBackground(false);
+    Group().setWindowState(Group().windowState() & ~Qt::WindowFullScreen);
+    Toolbar->show();
+    for (Form *frame : std::initializer_list<Form *>{frmTop, frmLeft, frmRight, frmBottom})
+        frame->ShowNative();
+    QRect back = Windowed;
+    // Another picture, or the same one turned: the window fits it where the old one stood.
+    if (WindowedStale && CurrentImage) {
+        const QSize picture = FullLoad ? ShownSize : CurrentImage->size();
+        const QSize fitted = FitToScreen(picture.width(), picture.height());
+        back.setSize(QSize(fitted.width(), MiddleHeightFor(fitted.height())));
+    }
+    PlaceWindowGroup(back.x(), back.y(), back.width(), back.height());
+    RenderFrames(back.width(), back.height());
+    LayoutPanels();
+    Image2->update();
+}
+
+void TfrmMiddle::LayoutFullScreen()
+{
+    const QSize area(std::max(Width(), 0), std::max(Height(), 0));
+    QSize shown = area;
+    if (CurrentImage && !CurrentImage->isNull()) {
+        // The picture's own size, not a reduced copy's, which its full decode replaces.
+        shown = FullLoad && ShownSize.isValid() ? ShownSize : CurrentImage->size();
+        if (shown.width() > area.width() || shown.height() > area.height())
+            shown.scale(area, Qt::KeepAspectRatio);
+        shown = shown.expandedTo(QSize(1, 1)).boundedTo(area);
+    }
+    Image2->setGeometry(
+        QRect(QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown));
+    // What the last picture covered is the skin's colour now.
+    update();
+}
+
+void TfrmMiddle::PointerMoved()
+{
+    if (!FullScreen)
+        return;
+    ShowPointer();
+    PointerTimer.start(PointerHideMs);
+}
+
+void TfrmMiddle::HidePointer()
+{
+    if (!FullScreen || PointerHidden)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    PointerHidden = true;
+}
+
+void TfrmMiddle::ShowPointer()
+{
+    if (!PointerHidden)
+        return;
+    PointerHidden = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace orrelin

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+#include "TestSupport.h"
+#include "app/frmMiddle.h"
+#include "frames/frmBottom.h"
+#include "frames/frmLeft.h"
+#include "frames/frmRight.h"
+#include "frames/frmTop.h"
+#include "platform/FormGroup.h"
+#include "platform/IniFile.h"
+#include "view/FileDrop.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orrelin {
+namespace {
+
+constexpr QSize Screen(1280, 1024);
+
+class FullScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { Middle->Show(); }
+    void Open(const QString &path)
+    {
+        Middle->FileDrop1->Files() = QStringList{path};
+        Middle->FileDrop1Drop();
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+    }
+    QString Picture(const char *name, QSize size)
+    {
+        return test::WritePicture(Pictures.filePath(QString::fromLatin1(name)), size);
+    }
+    [[nodiscard]] bool FramesShow() const
+    {
+        for (const Form *frame : std::initializer_list<const Form *>{Middle->frmTop, Middle->frmLeft,
+                                                                     Middle->frmRight, Middle->frmBottom}) {
+            if (!frame->NativeShown())
+                return false;
+        }
+        return true;
+    }
+    // The picture panel's rectangle on the screen.
+    [[nodiscard]] QRect PanelOnScreen() const
+    {
+        return Middle->Image2->geometry().translated(Middle->BoundsRect().topLeft());
+    }
+
+    test::ScreenSizeScope ScreenScope{Screen};
+    test::ProgramFolder Folder;
+    QTemporaryDir Pictures;
+    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
+};
+
+TEST_F(FullScreenTest, ThePictureAloneCoversTheScreenFittedAndNeverEnlarged)
+{
+    const struct {
+        const char *Name;
+        QSize Picture;
+        QSize Shown;
+    } cases[] = {
+        {"small.png", QSize(200, 100), QSize(200, 100)},   // never past 1:1
+        {"wide.png", QSize(2560, 1000), QSize(1280, 500)}, // fitted to the width
+        {"tall.png", QSize(1000, 4096), QSize(250, 1024)}, // fitted to the height
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(Picture(c.Name, c.Picture));
+        const QRect windowed = Middle->BoundsRect();
+        Middle->EnterFullScreen();
+        ASSERT_TRUE(Middle->IsFullScreen());
+        EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), Screen));
+        EXPECT_FALSE(FramesShow());
+        EXPECT_TRUE(Middle->Toolbar->isHidden());
+        // Centred on the skin's colour.
+        const QRect panel = PanelOnScreen();
+        EXPECT_EQ(panel.size(), c.Shown);
+        EXPECT_EQ(panel.center(), QRect(QPoint(0, 0), Screen).center());
+        EXPECT_TRUE(Middle->autoFillBackground());
+        EXPECT_EQ(Middle->palette().color(QPalette::Window), Middle->WindowColor());
+
+        // Back exactly where it stood, in the same look.
+        Middle->LeaveFullScreen();
+        EXPECT_FALSE(Middle->IsFullScreen());
+        EXPECT_EQ(Middle->BoundsRect(), windowed);
+        EXPECT_TRUE(FramesShow());
+        EXPECT_FALSE(Middle->Toolbar->isHidden());
+        EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
+    }
+}
+
+TEST_F(FullScreenTest, KeysAndADoubleClickGoInAndEscapeComesOut)
+{
+    Open(Picture("a.png", QSize(300, 200)));
+    const QRect windowed = Middle->BoundsRect();
+    for (const Qt::Key key : {Qt::Key_F11, Qt::Key_F}) {
+        QTest::keyClick(Middle->Image2, key);
+        EXPECT_TRUE(Middle->IsFullScreen()) << key;
+        QTest::keyClick(Middle->Image2, key);
+        EXPECT_FALSE(Middle->IsFullScreen()) << key;
+    }
+    QTest::mouseDClick(Middle->Image2, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_TRUE(Middle->IsFullScreen());
+    // Esc leaves full screen and does not close.
+    QTest::keyClick(Middle->Image2, Qt::Key_Escape);
+    EXPECT_FALSE(Middle->IsFullScreen());
+    EXPECT_EQ(Middle->BoundsRect(), windowed);
+    // A right double click is no way in.
+    QTest::mouseDClick(Middle->Image2, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_FALSE(Middle->IsFullScreen());
+}
+
+TEST_F(FullScreenTest, SteppingAndTurningInFullScreenFitTheWindowAnewOnLeaving)
+{
+    Open(Picture("a.png", QSize(400, 300)));
+    Picture("b.png", QSize(300, 600));
+    const QRect windowed = Middle->BoundsRect();
+    Middle->EnterFullScreen();
+    Middle->StepInFolder(+1);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(QFileInfo(Middle->ImagePath).fileName(), u"b.png");
+    EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), Screen)) << "the screen stays covered";
+    EXPECT_EQ(PanelOnScreen().size(), QSize(300, 600));
+    // A quarter turn turns the panel on the screen.
+    QTest::keyClick(Middle->Image2, Qt::Key_R);
+    EXPECT_EQ(PanelOnScreen().size(), QSize(600, 300));
+
+    Middle->LeaveFullScreen();
+    EXPECT_EQ(Middle->BoundsRect().topLeft(), windowed.topLeft());
+    EXPECT_EQ(Middle->Image2->size(), QSize(600, 300));
+    EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
+}
+
+TEST_F(FullScreenTest, TheSettingsKeepTheWindowNotTheScreen)
+{
+    Open(Picture("a.png", QSize(400, 300)));
+    const QRect windowed = Middle->BoundsRect();
+    Middle->EnterFullScreen();
+    Middle.reset();
+    const IniFile settings(Folder.SettingsPath());
+    const auto read = [&](const char *key) {
+        return settings.ReadInteger(QStringLiteral("Placement"), QString::fromLatin1(key), -1);
+    };
+    EXPECT_EQ(QRect(read("X"), read("Y"), read("Width"), read("Height")), windowed);
+}
+
+TEST_F(FullScreenTest, ThePointerHidesAtRestAndShowsOnAMove)
+{
+    Open(Picture("a.png", QSize(400, 300)));
+    Middle->PointerHideMs = 30;
+    Middle->EnterFullScreen();
+    const auto hidden = [] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::BlankCursor;
+    };
+    QTRY_VERIFY(hidden());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(Middle->Image2, &move);
+    EXPECT_FALSE(hidden());
+    QTRY_VERIFY(hidden());
+    // Leaving gives the pointer back for good.
+    Middle->LeaveFullScreen();
+    EXPECT_FALSE(hidden());
+    QTest::qWait(60);
+    EXPECT_FALSE(hidden());
+}
+
+} // namespace
+} // namespace orrelin
