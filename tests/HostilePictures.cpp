@@ -130,11 +130,11 @@ QByteArray Gif(quint16 width, quint16 height, const std::vector<int> &frameColou
     return gif;
 }
 
-// A baseline JPEG whose frame header declares width x height.
-QByteArray JpegDeclaring(quint16 width, quint16 height)
+// jpeg with the frame header that starts with marker (ffc0 baseline, ffc2 progressive)
+// declaring width x height; empty when jpeg has no such header.
+QByteArray Declaring(QByteArray jpeg, const char *marker, quint16 width, quint16 height)
 {
-    QByteArray jpeg = Encoded(Noise({16, 16}), "jpg");
-    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex(marker));
     if (sof < 0)
         return {};
     jpeg[sof + 5] = char(height >> 8);
@@ -142,6 +142,12 @@ QByteArray JpegDeclaring(quint16 width, quint16 height)
     jpeg[sof + 7] = char(width >> 8);
     jpeg[sof + 8] = char(width & 0xFF);
     return jpeg;
+}
+
+// A baseline JPEG whose frame header declares width x height.
+QByteArray JpegDeclaring(quint16 width, quint16 height)
+{
+    return Declaring(Encoded(Noise({16, 16}), "jpg"), "ffc0", width, height);
 }
 
 // A progressive JPEG whose frame header declares width x height.
@@ -153,14 +159,7 @@ QByteArray ProgressiveJpegDeclaring(quint16 width, quint16 height)
     QImageWriter writer(&buffer, "jpeg");
     writer.setProgressiveScanWrite(true);
     writer.write(Noise({16, 16}));
-    const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc2"));
-    if (sof < 0)
-        return {};
-    jpeg[sof + 5] = char(height >> 8);
-    jpeg[sof + 6] = char(height & 0xFF);
-    jpeg[sof + 7] = char(width >> 8);
-    jpeg[sof + 8] = char(width & 0xFF);
-    return jpeg;
+    return Declaring(jpeg, "ffc2", width, height);
 }
 
 // A little-endian TIFF of 8-bit grey whose directory declares width x height, with one byte of
@@ -261,6 +260,15 @@ std::vector<HostilePicture> HostilePictures()
         return [name, make](const QString &folder) { return Write(folder, name, make()); };
     };
 
+    // A folder, fifo or link rather than a file of bytes, made at name in the folder by make.
+    const auto made = [](const char *name, std::function<void(const QString &path)> make) {
+        return [name, make](const QString &folder) {
+            const QString path = QDir(folder).filePath(QString::fromUtf8(name));
+            make(path);
+            return path;
+        };
+    };
+
     QImage deep(size, QImage::Format_RGBA64);
     deep.fill(QColor(10, 200, 30));
 
@@ -315,41 +323,22 @@ std::vector<HostilePicture> HostilePictures()
          O::Empty,
          {}},
         {"folder named as a picture",
-         [](const QString &folder) {
-             const QString path = QDir(folder).filePath(QStringLiteral("folder.png"));
-             QDir().mkpath(path);
-             return path;
-         },
+         made("folder.png", [](const QString &path) { QDir().mkpath(path); }),
          O::Empty,
          {}},
         {"fifo named as a picture",
-         [](const QString &folder) {
-             const QString path = QDir(folder).filePath(QStringLiteral("fifo.png"));
-             mkfifo(QFile::encodeName(path).constData(), 0600);
-             return path;
-         },
+         made("fifo.png", [](const QString &path) { mkfifo(QFile::encodeName(path).constData(), 0600); }),
          O::Empty,
          {}},
         {"link to an endless device",
-         [](const QString &folder) {
-             const QString path = QDir(folder).filePath(QStringLiteral("zero.png"));
-             QFile::link(QStringLiteral("/dev/zero"), path);
-             return path;
-         },
+         made("zero.png", [](const QString &path) { QFile::link(QStringLiteral("/dev/zero"), path); }),
          O::Empty,
          {}},
         {"link to itself",
-         [](const QString &folder) {
-             const QString path = QDir(folder).filePath(QStringLiteral("loop.png"));
-             QFile::link(path, path);
-             return path;
-         },
+         made("loop.png", [](const QString &path) { QFile::link(path, path); }),
          O::Empty,
          {}},
-        {"missing file",
-         [](const QString &folder) { return QDir(folder).filePath(QStringLiteral("gone.png")); },
-         O::Empty,
-         {}},
+        {"missing file", made("gone.png", [](const QString &) {}), O::Empty, {}},
     };
     return cases;
 }

@@ -7,15 +7,13 @@
 // place their windows themselves.
 // Prints the milliseconds on standard output, or exits with 1 on a timeout; the command is
 // stopped either way.
+#include "Probe.h"
 #include "ScreenScan.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -24,6 +22,20 @@ namespace {
 bool Near(unsigned a, unsigned b)
 {
     return (a > b ? a - b : b - a) <= 12;
+}
+
+// Whether the pixel at (x, y) of the root window shows colour (0xRRGGBB), give or take a little.
+bool PixelShows(xcb_connection_t *connection, xcb_window_t root, int x, int y, unsigned long colour)
+{
+    const xcb_get_image_cookie_t cookie =
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u);
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || xcb_get_image_data_length(reply.get()) < 4)
+        return false;
+    const uint8_t *p = xcb_get_image_data(reply.get());
+    // 24-bit visuals store blue, green, red in the low three bytes.
+    return Near(p[2], (colour >> 16) & 0xFF) && Near(p[1], (colour >> 8) & 0xFF) && Near(p[0], colour & 0xFF);
 }
 
 } // namespace
@@ -41,61 +53,32 @@ int main(int argc, char **argv)
     const uint8_t bgr[4] = {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF),
                             uint8_t((colour >> 16) & 0xFF), 0};
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "no X display\n");
+    using orrelin::bench::Clock;
+    const orrelin::bench::Screen screen = orrelin::bench::OpenScreen();
+    if (!screen.Connection)
         return 2;
-    }
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t root = screen->root;
-    orrelin::bench::ScreenScan scan(connection, root, screen->width_in_pixels, screen->height_in_pixels);
+    orrelin::bench::ScreenScan scan(screen.Connection, screen.Root, screen.Width, screen.Height);
     const int marker = scan.MarkerAt(bgr);
     if (anywhere && marker < 0) {
         std::fprintf(stderr, "%s is not a marker colour\n", argv[3]);
+        xcb_disconnect(screen.Connection);
         return 2;
     }
 
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[6], argv + 6);
-        _exit(127);
-    }
+    const Clock::time_point start = Clock::now();
+    const pid_t child = orrelin::bench::Launch(argv + 6);
     int result = 1;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        if (anywhere) {
-            if (scan.Look(marker + 1)[std::size_t(marker)].Seen) {
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count();
-                std::printf("%.1f\n", ms);
-                result = 0;
-                break;
-            }
-            usleep(1000);
-            continue;
+    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        const bool shows = anywhere ? scan.Look(marker + 1)[std::size_t(marker)].Seen
+                                    : PixelShows(screen.Connection, screen.Root, x, y, colour);
+        if (shows) {
+            std::printf("%.1f\n", orrelin::bench::Ms(Clock::now() - start));
+            result = 0;
+            break;
         }
-        const xcb_get_image_cookie_t cookie =
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u);
-        const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_get_image_reply(connection, cookie, nullptr), &std::free);
-        if (reply && xcb_get_image_data_length(reply.get()) >= 4) {
-            const uint8_t *p = xcb_get_image_data(reply.get());
-            // 24-bit visuals store blue, green, red in the low three bytes.
-            if (Near(p[2], (colour >> 16) & 0xFF) && Near(p[1], (colour >> 8) & 0xFF) &&
-                Near(p[0], colour & 0xFF)) {
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                        .count();
-                std::printf("%.1f\n", ms);
-                result = 0;
-                break;
-            }
-        }
-        usleep(500);
+        usleep(anywhere ? 1000 : 500);
     }
-    kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-    xcb_disconnect(connection);
+    orrelin::bench::Stop(child);
+    xcb_disconnect(screen.Connection);
     return result;
 }

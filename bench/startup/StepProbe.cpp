@@ -13,17 +13,16 @@
 // step was given until that picture or a later one showed, or "step K lost"; exits with 1 if the
 // start-up picture never showed.
 #include "Markers.h"
+#include "Probe.h"
 #include "ScreenScan.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
@@ -31,12 +30,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using orrelin::bench::Clock;
+using orrelin::bench::Ms;
+using orrelin::bench::Stop;
 
 std::optional<xcb_keycode_t> Keycode(xcb_connection_t *connection, const std::string &name)
 {
@@ -70,18 +66,6 @@ void Fake(xcb_connection_t *connection, xcb_window_t root, uint8_t type, uint8_t
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);
 }
 
-void Stop(pid_t child)
-{
-    kill(child, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            return;
-        usleep(10000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,14 +87,12 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        std::fprintf(stderr, "no X display\n");
+    const orrelin::bench::Screen screen = orrelin::bench::OpenScreen();
+    if (!screen.Connection)
         return 2;
-    }
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t root = screen->root;
-    orrelin::bench::ScreenScan scan(connection, root, screen->width_in_pixels, screen->height_in_pixels);
+    xcb_connection_t *connection = screen.Connection;
+    const xcb_window_t root = screen.Root;
+    orrelin::bench::ScreenScan scan(connection, root, screen.Width, screen.Height);
 
     std::optional<xcb_keycode_t> key;
     int clickX = 0, clickY = 0;
@@ -127,11 +109,7 @@ int main(int argc, char **argv)
     }
 
     const Clock::time_point start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[7], argv + 7);
-        _exit(127);
-    }
+    const pid_t child = orrelin::bench::Launch(argv + 7);
 
     // The start-up picture.
     std::optional<Clock::time_point> shown;

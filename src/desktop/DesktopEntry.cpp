@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/DesktopEntry.h"
 
+#include "desktop/KeyFileLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -143,27 +145,19 @@ std::optional<DesktopEntry> ParseDesktopEntry(const QByteArray &text, const QStr
 {
     QHash<QString, QString> raw;
     bool inGroup = false;
-    const QStringList lines = QString::fromUtf8(text).split(u'\n');
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
-            continue;
-        if (trimmed.startsWith(u'[')) {
+    for (const KeyFileLine &line : KeyFileLines(text)) {
+        if (line.What == KeyFileLine::Kind::Group) {
             if (inGroup)
                 break;
-            if (trimmed != u"[Desktop Entry]")
+            if (line.Text != u"[Desktop Entry]")
                 return std::nullopt;
             inGroup = true;
             continue;
         }
         if (!inGroup)
             return std::nullopt;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!raw.contains(key))
-            raw.insert(key, line.mid(equals + 1).trimmed());
+        if (line.What == KeyFileLine::Kind::Entry && !raw.contains(line.Key))
+            raw.insert(line.Key, line.Value);
     }
     if (!inGroup)
         return std::nullopt;

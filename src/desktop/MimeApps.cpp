@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/MimeApps.h"
 
+#include "desktop/KeyFileLine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -53,27 +55,20 @@ MimeAppsList ParseMimeAppsList(const QByteArray &text)
 {
     MimeAppsList list;
     QHash<QString, QStringList> *group = nullptr;
-    const QStringList lines = QString::fromUtf8(text).split(u'\n');
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
-            continue;
-        if (trimmed.startsWith(u'[')) {
-            if (trimmed == u"[Added Associations]")
+    for (const KeyFileLine &line : KeyFileLines(text)) {
+        if (line.What == KeyFileLine::Kind::Group) {
+            if (line.Text == u"[Added Associations]")
                 group = &list.Added;
-            else if (trimmed == u"[Removed Associations]")
+            else if (line.Text == u"[Removed Associations]")
                 group = &list.Removed;
-            else if (trimmed == u"[Default Applications]")
+            else if (line.Text == u"[Default Applications]")
                 group = &list.Defaults;
             else
                 group = nullptr;
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (!group || equals <= 0)
-            continue;
-        const QString type = CanonicalMimeType(line.left(equals));
-        (*group)[type] += SplitDesktopList(line.mid(equals + 1).trimmed());
+        if (group && line.What == KeyFileLine::Kind::Entry)
+            (*group)[CanonicalMimeType(line.Key)] += SplitDesktopList(line.Value);
     }
     return list;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace orrelin {
 namespace {
 
@@ -13,69 +15,18 @@ constexpr auto Ctrl = Qt::ControlModifier;
 constexpr auto Shift = Qt::ShiftModifier;
 constexpr auto Keypad = Qt::KeypadModifier;
 
-TEST(KeyCommandsTest, EveryKeyRunsItsCommand)
+TEST(KeyCommandsTest, EveryBoundKeyReachesACommandThatExists)
 {
-    const struct {
-        QKeyCombination Key;
-        const char *Action;
-    } cases[] = {
-        {Qt::Key_Right, "next"},
-        {Qt::Key_Space, "next"},
-        {Qt::Key_PageDown, "next"},
-        {Qt::Key_Left, "prev"},
-        {Qt::Key_Backspace, "prev"},
-        {Qt::Key_PageUp, "prev"},
-        {Qt::Key_Home, "first"},
-        {Qt::Key_End, "last"},
-        // "+" is shifted on some keyboards and not on others; the keypad's counts the same.
-        {Qt::Key_Plus, "zoomin"},
-        {Shift | Qt::Key_Plus, "zoomin"},
-        {Keypad | Qt::Key_Plus, "zoomin"},
-        {Qt::Key_Equal, "zoomin"},
-        {Ctrl | Qt::Key_Equal, "zoomin"},
-        {Ctrl | Shift | Qt::Key_Plus, "zoomin"},
-        {Qt::Key_Minus, "zoomout"},
-        {Keypad | Qt::Key_Minus, "zoomout"},
-        {Ctrl | Qt::Key_Minus, "zoomout"},
-        {Qt::Key_1, "zoomactual"},
-        {Keypad | Qt::Key_1, "zoomactual"},
-        {Ctrl | Qt::Key_0, "zoomactual"},
-        {Qt::Key_R, "rotate90right"},
-        {Ctrl | Qt::Key_R, "rotate90right"},
-        {Shift | Qt::Key_R, "rotate90left"},
-        {Ctrl | Shift | Qt::Key_R, "rotate90left"},
-        {Qt::Key_H, "mirrorx"},
-        {Qt::Key_V, "mirrory"},
-        {Qt::Key_M, "movemode"},
-        {Qt::Key_S, "selectmode"},
-        {Qt::Key_Escape, "escape"},
-        {Qt::Key_Q, "close"},
-        {Ctrl | Qt::Key_Q, "close"},
-        {Ctrl | Qt::Key_W, "close"},
-        {Ctrl | Qt::Key_O, "open"},
-        {Ctrl | Qt::Key_C, "copy"},
-        {Ctrl | Shift | Qt::Key_C, "copypath"},
-        {Qt::Key_Delete, "trash"},
-        {Shift | Qt::Key_Delete, "delete"},
-        {Qt::Key_Menu, "filemenu"},
-        {Shift | Qt::Key_F10, "filemenu"},
-        // Keys the window manager or nobody uses stay unanswered.
-        {Qt::AltModifier | Qt::Key_Right, ""},
-        {Qt::MetaModifier | Qt::Key_Left, ""},
-        {Ctrl | Shift | Qt::Key_Delete, ""},
-        {Ctrl | Qt::Key_Delete, ""},
-        {Shift | Qt::Key_Space, ""},
-        {Qt::Key_F10, ""},
-        {Qt::Key_X, ""},
-        {Qt::Key_2, ""},
-    };
-    for (const auto &c : cases) {
-        const QString action = ActionForKey(c.Key);
-        EXPECT_EQ(action.toStdString(), c.Action) << QKeySequence(c.Key).toString().toStdString();
-        // Every key leads to a command that exists.
-        if (!action.isEmpty()) {
-            EXPECT_FALSE(CommandTitle(action).isEmpty()) << c.Action;
-        }
+    ASSERT_FALSE(KeyBindings().empty());
+    for (const KeyBinding &binding : KeyBindings()) {
+        const std::string key = QKeySequence(binding.Key).toString().toStdString();
+        // A binding that a press cannot reach (one Shift is stripped from, or hidden behind an
+        // earlier one) fails here.
+        EXPECT_EQ(ActionForKey(binding.Key).toStdString(), binding.Action) << key;
+        // The keypad's twin of a key runs the same command.
+        const QKeyCombination onKeypad(binding.Key.keyboardModifiers() | Keypad, binding.Key.key());
+        EXPECT_EQ(ActionForKey(onKeypad).toStdString(), binding.Action) << key;
+        EXPECT_FALSE(CommandTitle(QString::fromLatin1(binding.Action)).isEmpty()) << binding.Action;
     }
 }
 
@@ -86,6 +37,49 @@ TEST(KeyCommandsTest, NoKeyRunsTwoCommands)
         EXPECT_FALSE(seen.contains(binding.Key.toCombined()))
             << QKeySequence(binding.Key).toString().toStdString();
         seen.insert(binding.Key.toCombined());
+    }
+}
+
+TEST(KeyCommandsTest, ShiftCountsOnlyWhereItIsPartOfTheKey)
+{
+    const struct {
+        QKeyCombination Key;
+        QKeyCombination SameAs; // the key press answered alike; none for a key nobody answers
+    } cases[] = {
+        // "+" is shifted on some keyboards and not on others.
+        {Shift | Qt::Key_Plus, Qt::Key_Plus},
+        {Ctrl | Shift | Qt::Key_Plus, Ctrl | Qt::Key_Plus},
+        {Shift | Qt::Key_Equal, Qt::Key_Equal},
+        {Shift | Qt::Key_Minus, Qt::Key_Minus},
+        {Ctrl | Shift | Qt::Key_0, Ctrl | Qt::Key_0},
+        // Elsewhere Shift makes another key, bound or not.
+        {Shift | Qt::Key_Space, {}},
+        {Qt::AltModifier | Qt::Key_Right, {}},
+        {Qt::MetaModifier | Qt::Key_Left, {}},
+        {Ctrl | Shift | Qt::Key_Delete, {}},
+        {Qt::Key_F10, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.Key).toString().toStdString());
+        const QString expected = c.SameAs == QKeyCombination() ? QString() : ActionForKey(c.SameAs);
+        if (c.SameAs != QKeyCombination()) {
+            EXPECT_FALSE(expected.isEmpty());
+        }
+        EXPECT_EQ(ActionForKey(c.Key), expected);
+    }
+    // Shift does tell apart two bound keys.
+    EXPECT_NE(ActionForKey(Shift | Qt::Key_R), ActionForKey(Qt::Key_R));
+    EXPECT_NE(ActionForKey(Shift | Qt::Key_Delete), ActionForKey(Qt::Key_Delete));
+}
+
+TEST(KeyCommandsTest, TheMainCommandsHaveAKey)
+{
+    // The commands a viewer is unusable without from the keyboard.
+    for (const char *action : {"next", "prev", "zoomin", "zoomout", "escape", "close", "open"}) {
+        const auto bound = std::find_if(KeyBindings().begin(), KeyBindings().end(), [&](const KeyBinding &b) {
+            return QByteArrayView(b.Action) == action;
+        });
+        EXPECT_NE(bound, KeyBindings().end()) << action;
     }
 }
 

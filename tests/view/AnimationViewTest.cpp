@@ -19,7 +19,7 @@ QString Fixture(const char *name)
     return QStringLiteral(ORRELIN_SOURCE_DIR "/tests/data/animation/") + QString::fromLatin1(name);
 }
 
-class AnimationViewTest : public ::testing::Test {
+class AnimationViewTest : public test::GroupTest {
 protected:
     // The colour at the middle of the picture panel as painted now.
     QColor PanelColour()
@@ -31,11 +31,8 @@ protected:
     QString AnimatedPng()
     {
         std::vector<test::ApngFrame> frames;
-        for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)}) {
-            QImage picture(16, 12, QImage::Format_ARGB32);
-            picture.fill(colour);
-            frames.push_back({picture, {0, 0}});
-        }
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
+            frames.push_back({test::FilledPicture({16, 12}, colour), {0, 0}});
         return test::WriteApng(Pictures.filePath(QStringLiteral("cycle.png")), {16, 12}, frames, 0);
     }
 
@@ -45,11 +42,6 @@ protected:
         button.Action = QString::fromLatin1(action);
         button.ExecuteAction();
     }
-
-    test::ProgramFolder Folder;
-    test::ScreenSizeScope Screen{QSize(1280, 1024)};
-    QTemporaryDir Pictures;
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
 };
 
 TEST_F(AnimationViewTest, AnimatedPicturesPlayOnThePanelRoundAndRound)

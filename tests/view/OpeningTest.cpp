@@ -25,28 +25,17 @@
 namespace orrelin {
 namespace {
 
+using test::FilledPicture;
 using test::Open;
 using test::WriteFile;
 using test::WritePng;
 
-QImage Filled(QSize size, QColor colour)
-{
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(colour);
-    return picture;
-}
-
-class OpeningTest : public ::testing::Test {
+class OpeningTest : public test::GroupTest {
 protected:
     QString Picture(const QString &relative, QSize size = {40, 30}, QColor colour = Qt::red)
     {
-        return WritePng(Pictures.filePath(relative), Filled(size, colour));
+        return WritePng(Pictures.filePath(relative), FilledPicture(size, colour));
     }
-
-    test::ProgramFolder Folder;
-    test::ScreenSizeScope Screen{QSize(1280, 1024)};
-    QTemporaryDir Pictures;
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
 };
 
 TEST_F(OpeningTest, ADroppedFileIsShownOnThePanelWithTheGroupSizedToIt)
@@ -361,11 +350,12 @@ TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
 TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
 {
     QTemporaryDir single;
-    const QString only = WritePng(single.filePath(QStringLiteral("only.png")), Filled({10, 10}, Qt::red));
+    const QString only =
+        WritePng(single.filePath(QStringLiteral("only.png")), FilledPicture({10, 10}, Qt::red));
     Open(*Middle, only);
     for (const int direction : {+1, -1}) {
         const QColor colour = direction > 0 ? Qt::blue : Qt::green;
-        WritePng(only, Filled({20, 15}, colour));
+        WritePng(only, FilledPicture({20, 15}, colour));
         Middle->StepInFolder(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, only);
@@ -398,14 +388,14 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
         ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
         if (c.Changed) {
             ASSERT_TRUE(test::WaitForLaterFileTime(neighbour));
-            WritePng(neighbour, Filled({25, 15}, Qt::blue));
+            WritePng(neighbour, FilledPicture({25, 15}, Qt::blue));
         }
         Middle->StepInFolder(c.Direction);
         // Taken from the decode ahead when unchanged, so shown at once; decoded anew otherwise.
         EXPECT_EQ(Middle->PictureOpening(), c.Changed);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, neighbour);
-        EXPECT_EQ(*Middle->CurrentImage, c.Changed ? Filled({25, 15}, Qt::blue) : before);
+        EXPECT_EQ(*Middle->CurrentImage, c.Changed ? FilledPicture({25, 15}, Qt::blue) : before);
     }
 }
 
@@ -414,7 +404,7 @@ TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
     Open(*Middle, Path(QStringLiteral("a.png")));
     Middle->StepInFolder(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
-    WritePng(Path(QStringLiteral("a.png")), Filled({12, 12}, Qt::green));
+    WritePng(Path(QStringLiteral("a.png")), FilledPicture({12, 12}, Qt::green));
     Middle->StepInFolder(-1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
@@ -444,7 +434,8 @@ TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
 TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
 {
     QTemporaryDir bare;
-    const QString shown = WritePng(bare.filePath(QStringLiteral("shown.bmp")), Filled({10, 10}, Qt::red));
+    const QString shown =
+        WritePng(bare.filePath(QStringLiteral("shown.bmp")), FilledPicture({10, 10}, Qt::red));
     WriteFile(bare.filePath(QStringLiteral("notes.txt")), "text");
     Open(*Middle, shown);
     const qint64 key = Middle->CurrentImage->cacheKey();
@@ -466,8 +457,8 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
     for (const auto &c : cases) {
         QTemporaryDir parent;
         const QString folder = parent.filePath(QStringLiteral("going"));
-        const QString shown = WritePng(folder + QStringLiteral("/a.png"), Filled({10, 10}, Qt::red));
-        WritePng(folder + QStringLiteral("/b.png"), Filled({10, 10}, Qt::blue));
+        const QString shown = WritePng(folder + QStringLiteral("/a.png"), FilledPicture({10, 10}, Qt::red));
+        WritePng(folder + QStringLiteral("/b.png"), FilledPicture({10, 10}, Qt::blue));
         Open(*Middle, shown);
         if (c.ReadBefore) {
             Middle->StepInFolder(+1);
@@ -545,7 +536,8 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
 
     // With nothing else readable, the step comes round, the picture stays and the panel says why.
     QTemporaryDir lone;
-    const QString only = WritePng(lone.filePath(QStringLiteral("only.png")), Filled({10, 10}, Qt::red));
+    const QString only =
+        WritePng(lone.filePath(QStringLiteral("only.png")), FilledPicture({10, 10}, Qt::red));
     WriteFile(lone.filePath(QStringLiteral("p.png")), "no");
     WriteFile(lone.filePath(QStringLiteral("q.png")), "no");
     Open(*Middle, only);
@@ -558,9 +550,10 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
 TEST_F(StepInFolderTest, SeveralFilesOnTheCommandLineAreSteppedInTheirOrder)
 {
     QTemporaryDir other;
-    const QStringList given = {Path(QStringLiteral("c.gif")),
-                               WritePng(other.filePath(QStringLiteral("x.png")), Filled({5, 5}, Qt::red)),
-                               Path(QStringLiteral("a.png"))};
+    const QStringList given = {
+        Path(QStringLiteral("c.gif")),
+        WritePng(other.filePath(QStringLiteral("x.png")), FilledPicture({5, 5}, Qt::red)),
+        Path(QStringLiteral("a.png"))};
     Middle = Folder.Start(given);
     EXPECT_EQ(Middle->ImagePath, given[0]);
     QStringList visited;

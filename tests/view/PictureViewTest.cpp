@@ -29,7 +29,7 @@ bool Near(QColor a, QColor b)
            std::abs(a.blue() - b.blue()) <= 2;
 }
 
-class PictureViewTest : public ::testing::Test {
+class PictureViewTest : public test::GroupTest {
 protected:
     // Shows a picture of red, green, blue and yellow quarters in the panel at its own size.
     void ShowQuarters(QSize size)
@@ -53,11 +53,6 @@ protected:
         }
         QTest::mouseRelease(Middle->Image2, button, {}, through.empty() ? from : through.back());
     }
-
-    test::ProgramFolder Folder;
-    test::ScreenSizeScope Screen{QSize(1280, 1024)};
-    QTemporaryDir Pictures;
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
 };
 
 TEST_F(PictureViewTest, PaintsTheZoomedPartOverThePanelAndFollowsItsShape)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TestSupport.h"
 #include "app/frmMiddle.h"
 
 #include <QBuffer>
@@ -8,8 +9,12 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <ostream>
 
 // Readable names in failure messages, QStringList elements included.
@@ -19,6 +24,14 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace orrelin::test {
+
+// A picture of one colour.
+inline QImage FilledPicture(QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(colour);
+    return picture;
+}
 
 // Red, green, blue and yellow quarters, top-left to bottom-right.
 inline QImage QuartersPicture(QSize size)
@@ -45,5 +58,15 @@ void Open(TfrmMiddle &middle, const QString &path);
 
 // The picture panel as its paint draws it now, over magenta where the paint draws nothing.
 QImage PaintedPanel(TfrmMiddle &middle);
+
+// A group started from a program folder of its own on a 1280 x 1024 screen, with a folder for
+// the pictures a test writes.
+class GroupTest : public ::testing::Test {
+protected:
+    ProgramFolder Folder;
+    ScreenSizeScope Screen{QSize(1280, 1024)};
+    QTemporaryDir Pictures;
+    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
+};
 
 } // namespace orrelin::test
