@@ -58,8 +58,9 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
-    Ahead =
-        std::make_unique<PictureAhead>(PictureAhead::DefaultByteLimit(), Start.AheadSettle, Start.AheadClock);
+    Ahead = std::make_unique<PictureAhead>(Start.AheadBytes > 0 ? Start.AheadBytes
+                                                                : PictureAhead::DefaultByteLimit(),
+                                           Start.AheadSettle, Start.AheadClock);
     PointerTimer.setSingleShot(true);
     connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
     FormCreate();
@@ -305,9 +306,12 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
             FullLoad->Continue();
         // A moment later still: the paint has yet to reach the screen through the X server
         // and the compositor, which share the processor with the decoding thread.
+        // A step's paint is small news next to start-up's, and someone stepping quickly
+        // needs the next picture soon.
         if (NeighboursDue) {
             NeighboursDue = false;
-            QTimer::singleShot(NeighboursDelayMs, this, &TfrmMiddle::DecodeNeighboursAhead);
+            QTimer::singleShot(ShownStep != 0 ? StepNeighboursDelayMs : NeighboursDelayMs, this,
+                               &TfrmMiddle::DecodeNeighboursAhead);
         }
         return true;
     }
@@ -475,6 +479,7 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
     if (std::optional<QImage> ready = Ahead->Take(path)) {
         FullLoad.reset();
         ImagePath = path;
+        ShownStep = step;
         CurrentImage = std::move(*ready);
         Image2Levels.Clear();
         NeighboursDue = true;
@@ -511,6 +516,7 @@ void TfrmMiddle::OpeningDecoded()
     }
     FullLoad.reset();
     ImagePath = load->Path();
+    ShownStep = OpeningStep;
     CurrentImage = std::move(first.Picture);
     Image2Levels.Clear();
     NeighboursDue = true;
@@ -606,13 +612,17 @@ void TfrmMiddle::DecodeNeighboursAhead()
         Ahead->Want({});
         return;
     }
-    // Onward first: people step forward more often than back.
-    const QString next = SteppedPath(ImagePath, +1, false);
-    const QString previous = SteppedPath(ImagePath, -1, false);
-    const QString afterNext = next.isEmpty() ? QString() : SteppedPath(next, +1, false);
-    const QString beforePrevious = previous.isEmpty() ? QString() : SteppedPath(previous, -1, false);
+    // The way the user is stepping, two deep, then one back; onward when they have not
+    // stepped: people step forward more often than back.
+    const int onward = ShownStep < 0 ? -1 : +1;
+    const QString next = SteppedPath(ImagePath, onward, false);
+    const QString previous = SteppedPath(ImagePath, -onward, false);
+    const QString afterNext = next.isEmpty() ? QString() : SteppedPath(next, onward, false);
+    const QString beforePrevious = previous.isEmpty() ? QString() : SteppedPath(previous, -onward, false);
+    const QStringList order = ShownStep != 0 ? QStringList{next, afterNext, previous, beforePrevious}
+                                             : QStringList{next, previous, afterNext, beforePrevious};
     QStringList wanted;
-    for (const QString &path : {next, previous, afterNext, beforePrevious}) {
+    for (const QString &path : order) {
         if (!path.isEmpty() && path != ImagePath && !wanted.contains(path))
             wanted.append(path);
     }

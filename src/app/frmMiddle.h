@@ -44,6 +44,8 @@ struct StartOptions {
     QStringList Arguments;
     // How long a file must stand unchanged, by AheadClock, before a decode ahead of it is trusted.
     std::chrono::nanoseconds AheadSettle = SettleTime;
+    // The bytes of pictures decoded ahead held at most; 0 for PictureAhead's default.
+    qint64 AheadBytes = 0;
     WallClock AheadClock = SystemWallClock;
 };
 
@@ -295,6 +297,7 @@ private:
     std::unique_ptr<Animation> Playing;
     QString AskedPath;   // the picture asked for last, shown or not
     int OpeningStep = 0; // the step that led to the picture decoding, 0 for none
+    int ShownStep = 0;   // the step that led to the picture shown, 0 for none
     QString StepOrigin;  // where passing over unreadable files stops: round to the start
     bool FullScreen = false;
     QRect Windowed;             // the middle window's bounds before full screen
@@ -317,6 +320,7 @@ private:
     // its neighbour; done names what happened for the panel.
     void RemoveShownFile(const std::function<QString(const QString &)> &remove, const QString &done);
     static constexpr int NeighboursDelayMs = 250;
+    static constexpr int StepNeighboursDelayMs = 40;
     static constexpr std::chrono::milliseconds StartupGrace{500};
 };
 

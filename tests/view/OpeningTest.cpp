@@ -399,6 +399,33 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
     }
 }
 
+TEST_F(StepInFolderTest, DecodingAheadFollowsTheDirectionOfTravel)
+{
+    // Room ahead for one picture: the first wanted is the only one decoded.
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    options.AheadBytes = 30 * 30 * 4;
+    QTemporaryDir row;
+    for (const char *name : {"p1.png", "p2.png", "p3.png", "p4.png", "p5.png"})
+        WritePng(row.filePath(QString::fromLatin1(name)), FilledPicture({30, 30}, Qt::red));
+    const struct {
+        int Direction;
+        const char *From, *Onto;
+    } cases[] = {{-1, "p4.png", "p2.png"}, {+1, "p2.png", "p4.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Direction);
+        Middle = std::make_unique<TfrmMiddle>(options);
+        Open(*Middle, row.filePath(QString::fromLatin1(c.From)));
+        Middle->StepInFolder(c.Direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        Middle->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        Middle->StepInFolder(c.Direction);
+        EXPECT_FALSE(Middle->PictureOpening()) << "decoded ahead, shown at once";
+        EXPECT_EQ(Middle->ImagePath, row.filePath(QString::fromLatin1(c.Onto)));
+    }
+}
+
 TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
