@@ -210,6 +210,8 @@ void TfrmMiddle::Image2Wheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardM
         if (steps == 0)
             return;
         JoinFullPicture();
+        // Like the zoom buttons, it holds the frame shown.
+        StopAnimation();
         int zoom = Zoom;
         for (int n = 0; n < std::abs(steps); ++n)
             zoom = steps > 0 ? ZoomedIn(zoom) : ZoomedOut(zoom);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace orrelin {
 namespace {
 
@@ -109,13 +111,17 @@ TEST_F(AnimationViewTest, ACommandStopsTheAnimationAndActsOnTheFrameShown)
         {"rotate90right", {12, 16}, 1},
         {"mirrorx", {16, 12}, 1},
         {"zoomin", {16, 12}, 2},
+        {"ctrl+wheel", {16, 12}, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Action);
         Middle->Zoom = 1;
         test::Open(*Middle, Fixture("cycle.webp"));
         QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
-        Run(c.Action);
+        if (c.Action == std::string_view("ctrl+wheel"))
+            Middle->Image2Wheel(QPoint(0, 120), QPoint(), Qt::ControlModifier, QPointF(4, 4));
+        else
+            Run(c.Action);
         EXPECT_FALSE(Middle->ShownAnimation());
         ASSERT_TRUE(Middle->CurrentImage);
         EXPECT_EQ(Middle->CurrentImage->size(), c.Size);
