@@ -477,15 +477,24 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
     AskedPath = path;
     OpeningStep = step;
     if (std::optional<QImage> ready = Ahead->Take(path)) {
+        KeepShownPicture();
         FullLoad.reset();
         ImagePath = path;
         ShownStep = step;
+        // Take has just found the file as it was when the picture was decoded.
+        ShownStamp = FileStamp::Of(path);
         CurrentImage = std::move(*ready);
+        ShownKey = CurrentImage->cacheKey();
         Image2Levels.Clear();
         NeighboursDue = true;
         ShowPictureFitted(CurrentImage->size());
         return;
     }
+    // Taken before the decode, so that a change made while it runs shows as a change; a file
+    // changed a moment ago may still be being written, and is not kept for a step back.
+    OpeningStamp = FileStamp::Of(path);
+    if (OpeningStamp && !OpeningStamp->Settled(Start.AheadSettle, Start.AheadClock()))
+        OpeningStamp.reset();
     // Fitted as the group stands now; the decode must not reach back into the window.
     const QSize screen = ScreenSize();
     const FrameSizes frames = CurrentFrames();
@@ -514,10 +523,13 @@ void TfrmMiddle::OpeningDecoded()
         ShowPanelMessage(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
         return;
     }
+    KeepShownPicture();
     FullLoad.reset();
     ImagePath = load->Path();
     ShownStep = OpeningStep;
+    ShownStamp = OpeningStamp;
     CurrentImage = std::move(first.Picture);
+    ShownKey = CurrentImage->cacheKey();
     Image2Levels.Clear();
     NeighboursDue = true;
     // The picture's own size, not the reduced copy's: the window is the same either way.
@@ -599,11 +611,23 @@ void TfrmMiddle::JoinFullPicture()
         return;
     const std::unique_ptr<PictureLoad> load = std::move(FullLoad);
     // A full decode that fails after the reduced one did leaves the reduced copy shown.
-    if (QImage full = load->TakeFull(); !full.isNull())
+    if (QImage full = load->TakeFull(); !full.isNull()) {
         CurrentImage = std::move(full);
+        ShownKey = CurrentImage->cacheKey();
+    }
     // Same view, sharper source: the halved copies of the reduced one no longer apply.
     Image2Levels.Clear();
     Image2->update();
+}
+
+void TfrmMiddle::KeepShownPicture()
+{
+    // Only the picture as decoded: not a reduced copy, an animation's frame, or one turned,
+    // mirrored or cropped (each changes the picture's cache key).
+    if (ImagePath.isEmpty() || !CurrentImage || FullLoad || !ShownStamp ||
+        CurrentImage->cacheKey() != ShownKey)
+        return;
+    Ahead->Keep(ImagePath, *CurrentImage, *ShownStamp);
 }
 
 void TfrmMiddle::DecodeNeighboursAhead()

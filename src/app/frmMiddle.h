@@ -295,10 +295,15 @@ private:
     std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
-    QString AskedPath;   // the picture asked for last, shown or not
-    int OpeningStep = 0; // the step that led to the picture decoding, 0 for none
-    int ShownStep = 0;   // the step that led to the picture shown, 0 for none
-    QString StepOrigin;  // where passing over unreadable files stops: round to the start
+    QString AskedPath;                     // the picture asked for last, shown or not
+    int OpeningStep = 0;                   // the step that led to the picture decoding, 0 for none
+    int ShownStep = 0;                     // the step that led to the picture shown, 0 for none
+    std::optional<FileStamp> OpeningStamp; // the file of the picture decoding, when its decode began
+    std::optional<FileStamp> ShownStamp;   // the same for the picture shown; none: not to be kept
+    qint64 ShownKey = 0;                   // the shown picture's cache key as decoded
+    // Hands the shown picture, as decoded, to the decoder ahead as it gives way to another.
+    void KeepShownPicture();
+    QString StepOrigin; // where passing over unreadable files stops: round to the start
     bool FullScreen = false;
     QRect Windowed;             // the middle window's bounds before full screen
     bool WindowedStale = false; // the picture changed shape in full screen: leaving fits it anew

@@ -61,6 +61,13 @@ void PictureAhead::Want(const QStringList &paths)
         Q_EMIT Idle();
 }
 
+void PictureAhead::Keep(const QString &path, QImage picture, const FileStamp &stamp)
+{
+    if (picture.isNull() || Done.contains(path) || picture.sizeInBytes() > ByteLimit - HeldBytes())
+        return;
+    Done[path] = Decoded{true, stamp, std::move(picture)};
+}
+
 std::optional<QImage> PictureAhead::Take(const QString &path)
 {
     Wanted.removeAll(path);
@@ -89,6 +96,19 @@ qint64 PictureAhead::HeldBytes() const
     return bytes;
 }
 
+qint64 PictureAhead::HeldBytesBefore(const QString &path) const
+{
+    const qsizetype rank = Wanted.indexOf(path);
+    qint64 bytes = 0;
+    for (const auto &[held, ready] : Done) {
+        // A picture kept but not wanted yet counts as wanted first: the next Want decides.
+        const qsizetype heldRank = Wanted.indexOf(held);
+        if (heldRank < 0 || heldRank < rank)
+            bytes += ready.Picture.sizeInBytes();
+    }
+    return bytes;
+}
+
 void PictureAhead::StartNext()
 {
     if (!Busy.isEmpty())
@@ -99,8 +119,9 @@ void PictureAhead::StartNext()
     if (next == Wanted.end())
         return;
     Busy = *next;
-    Watcher.setFuture(
-        QtConcurrent::run(&AheadThreads(), DecodeAhead, Busy, ByteLimit - HeldBytes(), Settle, Clock));
+    // Room goes by the order wanted: what is held for pictures wanted later gives way.
+    Watcher.setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, Busy, ByteLimit - HeldBytesBefore(Busy),
+                                        Settle, Clock));
 }
 
 void PictureAhead::Finished()
@@ -110,10 +131,18 @@ void PictureAhead::Finished()
     if (decoded.Fits)
         ++DecodeCount;
     // Wanted still, and the room still there: the bound may have shrunk while it decoded.
-    if (decoded.Fits && Wanted.contains(path) && decoded.Picture.sizeInBytes() <= ByteLimit - HeldBytes())
+    const qint64 bytes = decoded.Picture.sizeInBytes();
+    if (decoded.Fits && Wanted.contains(path) && bytes <= ByteLimit - HeldBytesBefore(path)) {
+        // Pictures wanted later give way, the last first.
+        for (qsizetype i = Wanted.size() - 1; i > Wanted.indexOf(path) && bytes > ByteLimit - HeldBytes();
+             --i) {
+            if (Done.erase(Wanted[i]) > 0)
+                Skipped.insert(Wanted[i]);
+        }
         Done[path] = std::move(decoded);
-    else
+    } else {
         Skipped.insert(path);
+    }
     StartNext();
     if (IsIdle())
         Q_EMIT Idle();

@@ -34,6 +34,10 @@ public:
     // paths no longer given is freed, and their decodes are not begun.
     void Want(const QStringList &paths);
 
+    // A picture decoded before from path, whose file had stamp when its decode began, held as if
+    // decoded ahead: the picture just left, which a step back shows again without a decode. Held
+    // only while there is room; the next Want keeps it only when it names path.
+    void Keep(const QString &path, QImage picture, const FileStamp &stamp);
     // The picture of path decoded ahead, handed over and forgotten; never waits. None when it
     // was not wanted, is not decoded yet, did not fit the bound, or its file has changed.
     [[nodiscard]] std::optional<QImage> Take(const QString &path);
@@ -59,6 +63,8 @@ private:
     void StartNext();
     void Finished();
     [[nodiscard]] qint64 HeldBytes() const;
+    // What is held for pictures wanted before path, or kept and not wanted yet.
+    [[nodiscard]] qint64 HeldBytesBefore(const QString &path) const;
 
     const qint64 ByteLimit;
     const std::chrono::nanoseconds Settle;

@@ -426,6 +426,38 @@ TEST_F(StepInFolderTest, DecodingAheadFollowsTheDirectionOfTravel)
     }
 }
 
+TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
+{
+    // Files an hour old by this clock: trusted, so only the picture's own state decides.
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    const struct {
+        const char *Name;
+        std::function<void(TfrmMiddle &)> Change;
+        bool Kept;
+    } cases[] = {
+        {"as decoded", [](TfrmMiddle &) {}, true},
+        {"turned", [](TfrmMiddle &m) { QTest::keyClick(m.Image2, Qt::Key_R); }, false},
+        {"mirrored", [](TfrmMiddle &m) { QTest::keyClick(m.Image2, Qt::Key_H); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Middle = std::make_unique<TfrmMiddle>(options);
+        const QString a = Path(QStringLiteral("a.png"));
+        Open(*Middle, a);
+        const QImage asDecoded = *Middle->CurrentImage;
+        c.Change(*Middle);
+        Middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        Middle->StepInFolder(-1);
+        EXPECT_EQ(Middle->PictureOpening(), !c.Kept);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, a);
+        // Never the turned or mirrored picture: a step back shows the file.
+        EXPECT_EQ(*Middle->CurrentImage, asDecoded);
+    }
+}
+
 TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
