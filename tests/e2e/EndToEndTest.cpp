@@ -24,32 +24,12 @@
 namespace orrelin {
 namespace {
 
-// Copies the built program, its skins and button sets into folder, as an install would.
-bool InstallProgram(const QString &folder)
-{
-    const QString binary = QStringLiteral(ORRELIN_BINARY);
-    const QString target = folder + QStringLiteral("/orrelin");
-    if (!QFile::copy(binary, target))
-        return false;
-    QFile::setPermissions(target, QFile::permissions(binary));
-    const QDir source(QStringLiteral(ORRELIN_PROGRAM_DIR));
-    QDirIterator it(source.path() + QStringLiteral("/Skins"), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString copy = folder + u'/' + source.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(copy).absolutePath());
-        if (!QFile::copy(file, copy))
-            return false;
-    }
-    return QDir().mkpath(folder + QStringLiteral("/Buttons/Default"));
-}
-
 class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(Folder.isValid());
-        ASSERT_TRUE(InstallProgram(Folder.path()));
+        ASSERT_TRUE(test::InstallProgram(Folder.path()));
         ASSERT_TRUE(Server.IsRunning()) << "Xvfb could not be started";
     }
 

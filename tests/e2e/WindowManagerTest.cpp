@@ -30,25 +30,6 @@ constexpr QSize ScreenSize(1280, 1024);
 constexpr QColor PictureColour(30, 160, 90);
 constexpr int ToolbarHeight = 53;
 
-bool InstallProgram(const QString &folder)
-{
-    const QString binary = QStringLiteral(ORRELIN_BINARY);
-    const QString target = folder + QStringLiteral("/orrelin");
-    if (!QFile::copy(binary, target))
-        return false;
-    QFile::setPermissions(target, QFile::permissions(binary));
-    const QDir source(QStringLiteral(ORRELIN_PROGRAM_DIR));
-    QDirIterator it(source.path() + QStringLiteral("/Skins"), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString copy = folder + u'/' + source.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(copy).absolutePath());
-        if (!QFile::copy(file, copy))
-            return false;
-    }
-    return QDir().mkpath(folder + QStringLiteral("/Buttons/Default"));
-}
-
 std::string RectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
@@ -75,7 +56,7 @@ protected:
                 GTEST_SKIP() << binary.toStdString() << " is not installed (scripts/deps installs it)";
         }
         ASSERT_TRUE(Folder.isValid());
-        ASSERT_TRUE(InstallProgram(Folder.path()));
+        ASSERT_TRUE(test::InstallProgram(Folder.path()));
         Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager);
         ASSERT_TRUE(Server->IsRunning()) << "Xvfb could not be started";
         if (HasManager()) {

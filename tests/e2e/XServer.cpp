@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "XServer.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace orrelin::test {
@@ -137,6 +141,25 @@ QImage XServer::WaitForScreen(const std::function<bool(const QImage &)> &accept,
         QTest::qWait(100);
     } while (timer.elapsed() < timeoutMs);
     return shot;
+}
+
+bool InstallProgram(const QString &folder)
+{
+    const QString binary = QStringLiteral(ORRELIN_BINARY);
+    const QString target = folder + QStringLiteral("/orrelin");
+    if (!QFile::copy(binary, target))
+        return false;
+    QFile::setPermissions(target, QFile::permissions(binary));
+    const QDir source(QStringLiteral(ORRELIN_PROGRAM_DIR));
+    QDirIterator it(source.path() + QStringLiteral("/Skins"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = folder + u'/' + source.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        if (!QFile::copy(file, copy))
+            return false;
+    }
+    return QDir().mkpath(folder + QStringLiteral("/Buttons/Default"));
 }
 
 } // namespace orrelin::test

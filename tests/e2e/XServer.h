@@ -43,4 +43,7 @@ private:
     bool ManagerReady = false;
 };
 
+// Copies the built program, its skins and an empty button set into folder, as an install would.
+[[nodiscard]] bool InstallProgram(const QString &folder);
+
 } // namespace orrelin::test
