@@ -291,6 +291,13 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
     return {};
 }
 
+void Open(TfrmMiddle &middle, const QString &path)
+{
+    middle.FileDrop1->Files() = QStringList{path};
+    middle.FileDrop1Drop();
+    EXPECT_TRUE(WaitForPicture(middle)) << path.toStdString();
+}
+
 } // namespace orrelin::test
 
 void PrintTo(const QString &text, std::ostream *out)

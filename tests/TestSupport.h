@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -156,5 +158,24 @@ namespace orrelin::test {
 // paints. Clicks nothing that opens a dialog. Returns the first step after which the group no
 // longer frames the middle window, with the fault; empty when every step kept it framed.
 [[nodiscard]] QString ExerciseGroup(TfrmMiddle &middle, const QString &picture);
+
+// Opens path as a drop would, and waits for its decode.
+void Open(TfrmMiddle &middle, const QString &path);
+
+// The program started from a folder of its own on a 1280 x 1024 screen, with a folder for
+// pictures.
+class GroupTest : public ::testing::Test {
+protected:
+    // A picture of size written under name in Pictures; its path.
+    QString Picture(const char *name, QSize size)
+    {
+        return WritePicture(Pictures.filePath(QString::fromLatin1(name)), size);
+    }
+
+    ProgramFolder Folder;
+    ScreenSizeScope Screen{QSize(1280, 1024)};
+    QTemporaryDir Pictures;
+    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
+};
 
 } // namespace orrelin::test

@@ -20,21 +20,12 @@
 namespace orrelin {
 namespace {
 
-constexpr QSize Screen(1280, 1024);
+constexpr QSize ScreenArea(1280, 1024);
 
-class FullScreenTest : public ::testing::Test {
+class FullScreenTest : public test::GroupTest {
 protected:
     void SetUp() override { Middle->Show(); }
-    void Open(const QString &path)
-    {
-        Middle->FileDrop1->Files() = QStringList{path};
-        Middle->FileDrop1Drop();
-        ASSERT_TRUE(test::WaitForPicture(*Middle));
-    }
-    QString Picture(const char *name, QSize size)
-    {
-        return test::WritePicture(Pictures.filePath(QString::fromLatin1(name)), size);
-    }
+    void Open(const QString &path) { test::Open(*Middle, path); }
     [[nodiscard]] bool FramesShow() const
     {
         for (const Form *frame : std::initializer_list<const Form *>{Middle->frmTop, Middle->frmLeft,
@@ -49,11 +40,6 @@ protected:
     {
         return Middle->Image2->geometry().translated(Middle->BoundsRect().topLeft());
     }
-
-    test::ScreenSizeScope ScreenScope{Screen};
-    test::ProgramFolder Folder;
-    QTemporaryDir Pictures;
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
 };
 
 TEST_F(FullScreenTest, ThePictureAloneCoversTheScreenFittedAndNeverEnlarged)
@@ -73,13 +59,13 @@ TEST_F(FullScreenTest, ThePictureAloneCoversTheScreenFittedAndNeverEnlarged)
         const QRect windowed = Middle->BoundsRect();
         Middle->EnterFullScreen();
         ASSERT_TRUE(Middle->IsFullScreen());
-        EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), Screen));
+        EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), ScreenArea));
         EXPECT_FALSE(FramesShow());
         EXPECT_TRUE(Middle->Toolbar->isHidden());
         // Centred on the skin's colour.
         const QRect panel = PanelOnScreen();
         EXPECT_EQ(panel.size(), c.Shown);
-        EXPECT_EQ(panel.center(), QRect(QPoint(0, 0), Screen).center());
+        EXPECT_EQ(panel.center(), QRect(QPoint(0, 0), ScreenArea).center());
         EXPECT_TRUE(Middle->autoFillBackground());
         EXPECT_EQ(Middle->palette().color(QPalette::Window), Middle->WindowColor());
 
@@ -123,7 +109,7 @@ TEST_F(FullScreenTest, SteppingAndTurningInFullScreenFitTheWindowAnewOnLeaving)
     Middle->StepInFolder(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(QFileInfo(Middle->ImagePath).fileName(), u"b.png");
-    EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), Screen)) << "the screen stays covered";
+    EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), ScreenArea)) << "the screen stays covered";
     EXPECT_EQ(PanelOnScreen().size(), QSize(300, 600));
     // A quarter turn turns the panel on the screen.
     QTest::keyClick(Middle->Image2, Qt::Key_R);

@@ -47,24 +47,15 @@ private:
     QTimer Poll;
 };
 
-class KeyboardAndWheelTest : public ::testing::Test {
+class KeyboardAndWheelTest : public test::GroupTest {
 protected:
     void SetUp() override { Middle->Show(); }
-    void Open(const QString &path)
-    {
-        Middle->FileDrop1->Files() = QStringList{path};
-        Middle->FileDrop1Drop();
-        EXPECT_TRUE(test::WaitForPicture(*Middle));
-    }
+    void Open(const QString &path) { test::Open(*Middle, path); }
     // A key as the user presses it; what it opens is decoded off the GUI thread and waited for.
     void Press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(window, key, modifiers);
         EXPECT_TRUE(test::WaitForPicture(*Middle));
-    }
-    QString Picture(const char *name, QSize size)
-    {
-        return test::WritePicture(Pictures.filePath(QString::fromLatin1(name)), size);
     }
     void Wheel(QPoint angle, QPoint pixels, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                QPointF at = QPointF(10, 10))
@@ -76,12 +67,8 @@ protected:
     }
     [[nodiscard]] QString Shown() const { return QFileInfo(Middle->ImagePath).fileName(); }
 
-    test::ScreenSizeScope Screen{QSize(1280, 1024)};
-    test::ProgramFolder Folder;
-    QTemporaryDir Pictures;
     QTemporaryDir DataHome;
     test::EnvironmentScope Env{{{"XDG_DATA_HOME", DataHome.path().toUtf8()}}};
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
 };
 
 TEST_F(KeyboardAndWheelTest, KeysWorkOnEveryWindowOfTheGroup)

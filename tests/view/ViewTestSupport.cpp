@@ -37,13 +37,6 @@ bool DropOnPanel(TfrmMiddle &middle, const QStringList &paths)
     return drop.isAccepted();
 }
 
-void Open(TfrmMiddle &middle, const QString &path)
-{
-    middle.FileDrop1->Files() = QStringList{path};
-    middle.FileDrop1Drop();
-    EXPECT_TRUE(WaitForPicture(middle)) << path.toStdString();
-}
-
 QImage PaintedPanel(TfrmMiddle &middle)
 {
     QImage painted(middle.Image2->size(), QImage::Format_ARGB32_Premultiplied);

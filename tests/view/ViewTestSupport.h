@@ -53,20 +53,7 @@ QString WritePng(const QString &path, const QImage &picture);
 // Drags the local files over the picture panel and drops them; whether the drop was taken.
 bool DropOnPanel(TfrmMiddle &middle, const QStringList &paths);
 
-// Opens path as a drop would.
-void Open(TfrmMiddle &middle, const QString &path);
-
 // The picture panel as its paint draws it now, over magenta where the paint draws nothing.
 QImage PaintedPanel(TfrmMiddle &middle);
-
-// A group started from a program folder of its own on a 1280 x 1024 screen, with a folder for
-// the pictures a test writes.
-class GroupTest : public ::testing::Test {
-protected:
-    ProgramFolder Folder;
-    ScreenSizeScope Screen{QSize(1280, 1024)};
-    QTemporaryDir Pictures;
-    std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
-};
 
 } // namespace orrelin::test
