@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
+#include "platform/SharedLibrary.h"
 
 #include <QFile>
 
@@ -11,23 +12,43 @@ namespace orrelin {
 
 namespace {
 
+// The library is opened when a file first looks like AVIF, not at every start of the program.
+#define ORRELIN_AVIF_FUNCTIONS(F)                                                                            \
+    F(avifDecoderCreate)                                                                                     \
+    F(avifDecoderDestroy)                                                                                    \
+    F(avifDecoderNextImage)                                                                                  \
+    F(avifDecoderParse)                                                                                      \
+    F(avifDecoderSetIOFile)                                                                                  \
+    F(avifImageYUVToRGB)                                                                                     \
+    F(avifPeekCompatibleFileType)                                                                            \
+    F(avifRGBImageSetDefaults)
+
+struct Avif {
+    static constexpr const char *Soname = ORRELIN_AVIF_SONAME;
+    ORRELIN_FUNCTION_TABLE(ORRELIN_AVIF_FUNCTIONS)
+};
+
 struct DecoderDeleter {
-    void operator()(avifDecoder *decoder) const { avifDecoderDestroy(decoder); }
+    // A decoder exists only where the library was loaded.
+    void operator()(avifDecoder *decoder) const { LibraryFunctions<Avif>()->avifDecoderDestroy(decoder); }
 };
 using Decoder = std::unique_ptr<avifDecoder, DecoderDeleter>;
 
 // A decoder that has parsed the file's boxes, or none when the file is not a readable AVIF.
 Decoder Parsed(const QString &path)
 {
-    Decoder decoder(avifDecoderCreate());
+    const Avif *avif = LibraryFunctions<Avif>();
+    if (!avif)
+        return {};
+    Decoder decoder(avif->avifDecoderCreate());
     if (!decoder)
         return {};
     decoder->maxThreads = 2;
     // Loading checks the declared size against its own limit; the library's default is lower.
     decoder->imageSizeLimit = AVIF_DEFAULT_IMAGE_SIZE_LIMIT;
     decoder->strictFlags = AVIF_STRICT_DISABLED;
-    if (avifDecoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK ||
-        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+    if (avif->avifDecoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK ||
+        avif->avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
         return {};
     return decoder;
 }
@@ -43,8 +64,9 @@ bool Recognises(const QByteArray &head)
 {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp")
         return false;
+    const Avif *avif = LibraryFunctions<Avif>();
     avifROData data{reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())};
-    return avifPeekCompatibleFileType(&data);
+    return avif && avif->avifPeekCompatibleFileType(&data);
 }
 
 PictureFacts Facts(const QString &path)
@@ -64,8 +86,9 @@ RawPicture Decode(const QString &path)
 {
     RawPicture raw;
     raw.Failure = PictureFailure::Damaged;
+    const Avif *avif = LibraryFunctions<Avif>();
     const Decoder decoder = Parsed(path);
-    if (!decoder || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
+    if (!avif || !decoder || avif->avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
         return raw;
     avifImage *image = decoder->image;
     const bool alpha = image->alphaPlane != nullptr;
@@ -76,13 +99,13 @@ RawPicture Decode(const QString &path)
         return raw;
     }
     avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image);
+    avif->avifRGBImageSetDefaults(&rgb, image);
     // ARGB32 lies in memory as B, G, R, A on the little-endian machines Qt 6 runs on.
     rgb.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_ARGB;
     rgb.depth = 8;
     rgb.pixels = picture.bits();
     rgb.rowBytes = uint32_t(picture.bytesPerLine());
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
+    if (avif->avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
         return raw;
     raw.Picture = std::move(picture);
     raw.Orientation = OrientationOfImage(*image);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureReader.h"
+#include "platform/SharedLibrary.h"
 
 #include <QFile>
 
@@ -11,8 +12,30 @@ namespace orrelin {
 
 namespace {
 
+// The library is opened when a file first looks like JPEG XL, not at every start of the program.
+#define ORRELIN_JXL_FUNCTIONS(F)                                                                             \
+    F(JxlDecoderCloseInput)                                                                                  \
+    F(JxlDecoderCreate)                                                                                      \
+    F(JxlDecoderDestroy)                                                                                     \
+    F(JxlDecoderGetBasicInfo)                                                                                \
+    F(JxlDecoderGetColorAsICCProfile)                                                                        \
+    F(JxlDecoderGetICCProfileSize)                                                                           \
+    F(JxlDecoderImageOutBufferSize)                                                                          \
+    F(JxlDecoderProcessInput)                                                                                \
+    F(JxlDecoderSetImageOutBuffer)                                                                           \
+    F(JxlDecoderSetInput)                                                                                    \
+    F(JxlDecoderSetPreferredColorProfile)                                                                    \
+    F(JxlDecoderSubscribeEvents)                                                                             \
+    F(JxlSignatureCheck)
+
+struct Jxl {
+    static constexpr const char *Soname = ORRELIN_JXL_SONAME;
+    ORRELIN_FUNCTION_TABLE(ORRELIN_JXL_FUNCTIONS)
+};
+
 struct DecoderDeleter {
-    void operator()(JxlDecoder *decoder) const { JxlDecoderDestroy(decoder); }
+    // A decoder exists only where the library was loaded.
+    void operator()(JxlDecoder *decoder) const { LibraryFunctions<Jxl>()->JxlDecoderDestroy(decoder); }
 };
 
 // A file is read whole into memory first; one of more than this is not taken for a picture.
@@ -28,8 +51,14 @@ QByteArray ReadWhole(const QString &path)
 
 bool Recognises(const QByteArray &head)
 {
+    // A bare codestream, or the container's signature box.
+    if (!head.startsWith("\xff\x0a") && !head.startsWith(QByteArray::fromHex("0000000c4a584c200d0a870a")))
+        return false;
+    const Jxl *jxl = LibraryFunctions<Jxl>();
+    if (!jxl)
+        return false;
     const JxlSignature signature =
-        JxlSignatureCheck(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size()));
+        jxl->JxlSignatureCheck(reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size()));
     return signature == JXL_SIG_CODESTREAM || signature == JXL_SIG_CONTAINER;
 }
 
@@ -42,16 +71,19 @@ PictureFacts Facts(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return facts;
     const QByteArray head = file.read(qint64(64) * 1024);
-    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
-    if (!decoder || JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
-        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(head.constData()),
-                           size_t(head.size())) != JXL_DEC_SUCCESS)
+    const Jxl *jxl = LibraryFunctions<Jxl>();
+    if (!jxl)
         return facts;
-    JxlDecoderCloseInput(decoder.get());
-    if (JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO)
+    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(jxl->JxlDecoderCreate(nullptr));
+    if (!decoder || jxl->JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
+        jxl->JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(head.constData()),
+                                size_t(head.size())) != JXL_DEC_SUCCESS)
+        return facts;
+    jxl->JxlDecoderCloseInput(decoder.get());
+    if (jxl->JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO)
         return facts;
     JxlBasicInfo info{};
-    if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS || info.xsize > INT_MAX ||
+    if (jxl->JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS || info.xsize > INT_MAX ||
         info.ysize > INT_MAX)
         return facts;
     facts.StoredSize = QSize(int(info.xsize), int(info.ysize));
@@ -64,24 +96,27 @@ RawPicture Decode(const QString &path)
 {
     RawPicture raw;
     raw.Failure = PictureFailure::Damaged;
-    const QByteArray data = ReadWhole(path);
-    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
-    if (data.isEmpty() || !decoder ||
-        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
-                                                     JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
-        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(data.constData()),
-                           size_t(data.size())) != JXL_DEC_SUCCESS)
+    const Jxl *jxl = LibraryFunctions<Jxl>();
+    if (!jxl)
         return raw;
-    JxlDecoderCloseInput(decoder.get());
+    const QByteArray data = ReadWhole(path);
+    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(jxl->JxlDecoderCreate(nullptr));
+    if (data.isEmpty() || !decoder ||
+        jxl->JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                          JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
+        jxl->JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(data.constData()),
+                                size_t(data.size())) != JXL_DEC_SUCCESS)
+        return raw;
+    jxl->JxlDecoderCloseInput(decoder.get());
     // Grey pictures come out as RGB too, so one pixel format serves every file.
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     JxlBasicInfo info{};
     QImage picture;
     for (;;) {
-        const JxlDecoderStatus status = JxlDecoderProcessInput(decoder.get());
+        const JxlDecoderStatus status = jxl->JxlDecoderProcessInput(decoder.get());
         switch (status) {
         case JXL_DEC_BASIC_INFO:
-            if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+            if (jxl->JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
                 return raw;
             break;
         case JXL_DEC_COLOR_ENCODING: {
@@ -92,15 +127,15 @@ RawPicture Decode(const QString &path)
             srgb.primaries = JXL_PRIMARIES_SRGB;
             srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
             srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
-            JxlDecoderSetPreferredColorProfile(decoder.get(), &srgb);
+            jxl->JxlDecoderSetPreferredColorProfile(decoder.get(), &srgb);
             size_t size = 0;
-            if (JxlDecoderGetICCProfileSize(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==
-                    JXL_DEC_SUCCESS &&
+            if (jxl->JxlDecoderGetICCProfileSize(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                                 &size) == JXL_DEC_SUCCESS &&
                 size > 0) {
                 QByteArray icc(qsizetype(size), Qt::Uninitialized);
-                if (JxlDecoderGetColorAsICCProfile(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
-                                                   reinterpret_cast<uint8_t *>(icc.data()),
-                                                   size) == JXL_DEC_SUCCESS)
+                if (jxl->JxlDecoderGetColorAsICCProfile(decoder.get(), nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                                        reinterpret_cast<uint8_t *>(icc.data()),
+                                                        size) == JXL_DEC_SUCCESS)
                     raw.Icc = icc;
             }
             break;
@@ -114,9 +149,9 @@ RawPicture Decode(const QString &path)
                              info.alpha_bits > 0 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
             size_t needed = 0;
             if (picture.isNull() ||
-                JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
+                jxl->JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
                 needed != size_t(picture.sizeInBytes()) ||
-                JxlDecoderSetImageOutBuffer(decoder.get(), &format, picture.bits(), needed) !=
+                jxl->JxlDecoderSetImageOutBuffer(decoder.get(), &format, picture.bits(), needed) !=
                     JXL_DEC_SUCCESS) {
                 raw.Failure = picture.isNull() ? PictureFailure::TooLarge : PictureFailure::Damaged;
                 return raw;
