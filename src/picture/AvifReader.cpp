@@ -64,6 +64,10 @@ bool Recognises(const QByteArray &head)
 {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp")
         return false;
+    // The library takes a file whose ftyp box names one of its brands; other ISO media files
+    // (HEIF among them) are turned away before it is opened.
+    if (!head.contains("avif") && !head.contains("avis"))
+        return false;
     const Avif *avif = LibraryFunctions<Avif>();
     avifROData data{reinterpret_cast<const uint8_t *>(head.constData()), size_t(head.size())};
     return avif && avif->avifPeekCompatibleFileType(&data);

@@ -115,15 +115,15 @@ bool Recognises(const QByteArray &head)
 {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp")
         return false;
-    const Heif *heif = LibraryFunctions<Heif>();
-    if (!heif)
-        return false;
-    // AVIF is HEIF too, but has a reader of its own that comes first.
-    const heif_brand2 brand =
-        heif->heif_read_main_brand(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
+    // AVIF is HEIF too, but has a reader of its own that comes first. The main brand is looked at
+    // before the library is opened, so that other ISO media files never load it.
+    const QByteArray mainBrand = head.mid(8, 4);
     for (const char *name : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"}) {
-        if (brand == heif->heif_fourcc_to_brand(name))
-            return true;
+        if (mainBrand != name)
+            continue;
+        const Heif *heif = LibraryFunctions<Heif>();
+        return heif && heif->heif_read_main_brand(reinterpret_cast<const uint8_t *>(head.constData()),
+                                                  int(head.size())) == heif->heif_fourcc_to_brand(name);
     }
     return false;
 }
