@@ -56,5 +56,6 @@ template <typename Table> [[nodiscard]] const Table *LibraryFunctions()
     {                                                                                                        \
         return true LIST(ORRELIN_RESOLVE_FUNCTION);                                                          \
     }
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names the member being declared.
 #define ORRELIN_FUNCTION_POINTER(function) decltype(&::function) function = nullptr;
 #define ORRELIN_RESOLVE_FUNCTION(function) &&library.Resolve(#function, function)
