@@ -19,10 +19,19 @@ execute_process(COMMAND dpkg-deb -x ${packages} "${root}" RESULT_VARIABLE result
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -x failed")
 endif()
-execute_process(COMMAND dpkg-deb -f ${packages} Package Depends Section OUTPUT_VARIABLE fields)
+execute_process(COMMAND dpkg-deb -f ${packages} Package Depends Recommends Section OUTPUT_VARIABLE fields)
 if(NOT fields MATCHES "Package: orrelin" OR NOT fields MATCHES "libqt6widgets6" OR NOT fields MATCHES "Section: graphics")
     message(FATAL_ERROR "unexpected package fields:\n${fields}")
 endif()
+# The AVIF, HEIF and JPEG XL libraries are opened when a file needs them, not linked: shlibdeps
+# leaves them out of Depends, and the package recommends them itself.
+string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
+string(REGEX MATCH "Recommends: [^\n]*" recommends "${fields}")
+foreach(library avif heif jxl)
+    if(depends MATCHES "lib${library}" OR NOT recommends MATCHES "lib${library}[0-9]")
+        message(FATAL_ERROR "lib${library} should be recommended, not a dependency:\n${fields}")
+    endif()
+endforeach()
 
 foreach(path
         usr/lib/orrelin/orrelin
