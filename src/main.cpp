@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     orrelin::PreferX11UnderWayland(argc, argv);
     orrelin::Application app(argc, argv);
     orrelin::TraceStartup("application object (platform plugin, X connection)");
+    orrelin::LoadFontsAhead();
 
     orrelin::StartOptions options;
     options.ProgramFolder = orrelin::ProgramFolder();

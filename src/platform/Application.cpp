@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Application.h"
 
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
 #include <cstring>
@@ -72,6 +74,13 @@ void PreferX11UnderWayland(int argc, char **argv)
         return;
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void LoadFontsAhead()
+{
+    // Qt's font database is guarded by its own lock; the application object waits for the
+    // global pool before it goes.
+    (void)QtConcurrent::run([] { (void)QFontDatabase::families(); });
 }
 
 void ShowErrorBox(QWidget *parent, const QString &message)

@@ -26,6 +26,10 @@ inline constexpr char16_t ApplicationTitle[] = u"Orrelin";
 // chose a platform.
 void PreferX11UnderWayland(int argc, char **argv);
 
+// Once the application object exists: has the system's font list read on a thread of its own,
+// while the window is built, instead of on the GUI thread when the caption is first drawn.
+void LoadFontsAhead();
+
 // Shows message in an error box captioned with the application title.
 void ShowErrorBox(QWidget *parent, const QString &message);
 

@@ -156,6 +156,8 @@ bool FolderList::SetDirectory(const QString &folder)
     Stale = false;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
     Folder = folder;
+    if (Mask.isEmpty())
+        Mask = PictureMask();
     Names = FolderListNames(entries, Mask);
     ItemIndex = -1;
     Read = true;

@@ -44,7 +44,9 @@ namespace orrelin {
 // with one current entry or none.
 class FolderList {
 public:
-    explicit FolderList(QString folder, QString mask = PictureMask());
+    // Without a mask, every kind of picture loading reads: asked of the image readers only when
+    // the folder is first read, which is after the first picture is on the screen.
+    explicit FolderList(QString folder, QString mask = {});
     ~FolderList();
     FolderList(const FolderList &) = delete;
     FolderList &operator=(const FolderList &) = delete;
