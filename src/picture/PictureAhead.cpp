@@ -38,12 +38,13 @@ PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle, Wa
                            QObject *parent)
     : QObject(parent), ByteLimit(byteLimit), Settle(settle), Clock(std::move(clock))
 {
-    connect(&Watcher, &QFutureWatcher<Decoded>::finished, this, &PictureAhead::Finished);
 }
 
 PictureAhead::~PictureAhead()
 {
-    Watcher.disconnect();
+    // Decodes under way run on to their end; their pictures are dropped.
+    for (const auto &[path, watcher] : Busy)
+        watcher->disconnect();
 }
 
 qint64 PictureAhead::DefaultByteLimit()
@@ -83,7 +84,7 @@ std::optional<QImage> PictureAhead::Take(const QString &path)
 
 bool PictureAhead::IsIdle() const
 {
-    return Busy.isEmpty() && std::all_of(Wanted.begin(), Wanted.end(), [&](const QString &path) {
+    return Busy.empty() && std::all_of(Wanted.begin(), Wanted.end(), [&](const QString &path) {
                return Done.contains(path) || Skipped.contains(path);
            });
 }
@@ -111,25 +112,38 @@ qint64 PictureAhead::HeldBytesBefore(const QString &path) const
 
 void PictureAhead::StartNext()
 {
-    if (!Busy.isEmpty())
-        return;
-    const auto next = std::find_if(Wanted.begin(), Wanted.end(), [&](const QString &path) {
-        return !Done.contains(path) && !Skipped.contains(path);
-    });
-    if (next == Wanted.end())
-        return;
-    Busy = *next;
-    // Room goes by the order wanted: what is held for pictures wanted later gives way.
-    Watcher.setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, Busy, ByteLimit - HeldBytesBefore(Busy),
-                                        Settle, Clock));
+    const int most = AheadThreads().maxThreadCount();
+    for (const QString &path : std::as_const(Wanted)) {
+        if (int(Busy.size()) >= most)
+            return;
+        if (Done.contains(path) || Skipped.contains(path) || Busy.contains(path))
+            continue;
+        // Room goes by the order wanted: what is held for pictures wanted later gives way. A
+        // decode under way is counted at the largest size seen, so that two together keep
+        // within the bound.
+        const qint64 room = ByteLimit - HeldBytesBefore(path) - qint64(Busy.size()) * LargestDecoded;
+        if (!Busy.empty() && (LargestDecoded == 0 || room <= 0))
+            return;
+        auto watcher = std::make_unique<QFutureWatcher<Decoded>>();
+        connect(watcher.get(), &QFutureWatcher<Decoded>::finished, this, [this, path] { Finished(path); });
+        watcher->setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock));
+        Busy.emplace(path, std::move(watcher));
+    }
 }
 
-void PictureAhead::Finished()
+void PictureAhead::Finished(QString path)
 {
-    const QString path = std::exchange(Busy, QString());
-    Decoded decoded = Watcher.future().takeResult();
+    const auto busy = Busy.find(path);
+    if (busy == Busy.end())
+        return;
+    // Not deleted here: this runs inside the watcher's own signal.
+    QFutureWatcher<Decoded> *watcher = busy->second.release();
+    Busy.erase(busy);
+    watcher->deleteLater();
+    Decoded decoded = watcher->future().takeResult();
     if (decoded.Fits)
         ++DecodeCount;
+    LargestDecoded = std::max(LargestDecoded, decoded.Picture.sizeInBytes());
     // Wanted still, and the room still there: the bound may have shrunk while it decoded.
     const qint64 bytes = decoded.Picture.sizeInBytes();
     if (decoded.Fits && Wanted.contains(path) && bytes <= ByteLimit - HeldBytesBefore(path)) {

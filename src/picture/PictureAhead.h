@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -61,7 +62,7 @@ Q_SIGNALS:
 
 private:
     void StartNext();
-    void Finished();
+    void Finished(QString path);
     [[nodiscard]] qint64 HeldBytes() const;
     // What is held for pictures wanted before path, or kept and not wanted yet.
     [[nodiscard]] qint64 HeldBytesBefore(const QString &path) const;
@@ -72,8 +73,12 @@ private:
     QStringList Wanted;
     std::map<QString, Decoded> Done;
     std::set<QString> Skipped; // over the bound at the time; tried again at the next Want
-    QString Busy;
-    QFutureWatcher<Decoded> Watcher;
+    // Decodes under way, as many at once as the ahead threads run: a user stepping quickly
+    // through large pictures outruns one processor.
+    std::map<QString, std::unique_ptr<QFutureWatcher<Decoded>>> Busy;
+    // The bytes of the largest picture decoded so far: what a decode under way is counted to
+    // take while the next one is begun beside it. None known, decodes run one at a time.
+    qint64 LargestDecoded = 0;
     int DecodeCount = 0;
 };
 

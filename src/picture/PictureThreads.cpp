@@ -22,7 +22,7 @@ void WaitForDecodes();
 QThreadPool &Pool(bool opening)
 {
     static QThreadPool *const openingPool = MakePool(4);
-    static QThreadPool *const aheadPool = MakePool(1);
+    static QThreadPool *const aheadPool = MakePool(2);
     static const bool waited = [] {
         qAddPostRoutine(WaitForDecodes);
         return true;

@@ -10,7 +10,8 @@ namespace orrelin {
 [[nodiscard]] QThreadPool &OpeningThreads();
 
 // The threads that decode pictures ahead of being asked for, apart from the opening ones so
-// that a picture asked for never waits behind a neighbour.
+// that a picture asked for never waits behind a neighbour. Two: both processors of a small
+// machine when the user steps quickly.
 [[nodiscard]] QThreadPool &AheadThreads();
 
 } // namespace orrelin
