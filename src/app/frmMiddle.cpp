@@ -476,16 +476,16 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
     ClearPanelMessage();
     AskedPath = path;
     OpeningStep = step;
-    if (std::optional<QImage> ready = Ahead->Take(path)) {
+    if (std::optional<PictureWithHalves> ready = Ahead->Take(path)) {
         KeepShownPicture();
         FullLoad.reset();
         ImagePath = path;
         ShownStep = step;
         // Take has just found the file as it was when the picture was decoded.
         ShownStamp = FileStamp::Of(path);
-        CurrentImage = std::move(*ready);
+        CurrentImage = std::move(ready->Picture);
         ShownKey = CurrentImage->cacheKey();
-        Image2Levels.Clear();
+        Image2Levels.Adopt(*CurrentImage, std::move(ready->Halves));
         NeighboursDue = true;
         ShowPictureFitted(CurrentImage->size());
         return;
@@ -495,11 +495,7 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
     OpeningStamp = FileStamp::Of(path);
     if (OpeningStamp && !OpeningStamp->Settled(Start.AheadSettle, Start.AheadClock()))
         OpeningStamp.reset();
-    // Fitted as the group stands now; the decode must not reach back into the window.
-    const QSize screen = ScreenSize();
-    const FrameSizes frames = CurrentFrames();
-    Opening = std::make_unique<PictureLoad>(
-        path, [screen, frames](QSize full) { return orrelin::FitToScreen(full, screen, frames); });
+    Opening = std::make_unique<PictureLoad>(path, ShownSizeFunction());
     connect(Opening.get(), &PictureLoad::FirstDecoded, this, &TfrmMiddle::OpeningDecoded);
 }
 
@@ -530,7 +526,7 @@ void TfrmMiddle::OpeningDecoded()
     ShownStamp = OpeningStamp;
     CurrentImage = std::move(first.Picture);
     ShownKey = CurrentImage->cacheKey();
-    Image2Levels.Clear();
+    Image2Levels.Adopt(*CurrentImage, std::move(first.Halves));
     NeighboursDue = true;
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QSize size = first.FullSize;
@@ -611,12 +607,14 @@ void TfrmMiddle::JoinFullPicture()
         return;
     const std::unique_ptr<PictureLoad> load = std::move(FullLoad);
     // A full decode that fails after the reduced one did leaves the reduced copy shown.
-    if (QImage full = load->TakeFull(); !full.isNull()) {
-        CurrentImage = std::move(full);
+    if (PictureWithHalves full = load->TakeFull(); !full.Picture.isNull()) {
+        CurrentImage = std::move(full.Picture);
         ShownKey = CurrentImage->cacheKey();
+        Image2Levels.Adopt(*CurrentImage, std::move(full.Halves));
+    } else {
+        // Same view, sharper source: the halved copies of the reduced one no longer apply.
+        Image2Levels.Clear();
     }
-    // Same view, sharper source: the halved copies of the reduced one no longer apply.
-    Image2Levels.Clear();
     Image2->update();
 }
 
@@ -627,7 +625,15 @@ void TfrmMiddle::KeepShownPicture()
     if (ImagePath.isEmpty() || !CurrentImage || FullLoad || !ShownStamp ||
         CurrentImage->cacheKey() != ShownKey)
         return;
-    Ahead->Keep(ImagePath, *CurrentImage, *ShownStamp);
+    Ahead->Keep(ImagePath, {*CurrentImage, Image2Levels.Release(*CurrentImage)}, *ShownStamp);
+}
+
+std::function<QSize(QSize)> TfrmMiddle::ShownSizeFunction() const
+{
+    // Fitted as the group stands now; a decode must not reach back into the window.
+    return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
+        return orrelin::FitToScreen(full, screen, frames);
+    };
 }
 
 void TfrmMiddle::DecodeNeighboursAhead()
@@ -650,7 +656,7 @@ void TfrmMiddle::DecodeNeighboursAhead()
         if (!path.isEmpty() && path != ImagePath && !wanted.contains(path))
             wanted.append(path);
     }
-    Ahead->Want(wanted);
+    Ahead->Want(wanted, ShownSizeFunction());
 }
 
 } // namespace orrelin

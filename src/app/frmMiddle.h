@@ -170,6 +170,8 @@ public:
     // Starts decoding the shown picture's neighbours in its folder, two each way, so that
     // stepping onto one shows it at once. Runs by itself after a new picture's first paint.
     void DecodeNeighboursAhead();
+    // The size the panel shows a picture of a given size at, for decodes off the GUI thread.
+    [[nodiscard]] std::function<QSize(QSize)> ShownSizeFunction() const;
     [[nodiscard]] PictureAhead &NeighboursAhead() const { return *Ahead; }
 
     // Plays the shown picture when it is animated, from the frame on the panel, its first.

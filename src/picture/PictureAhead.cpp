@@ -14,21 +14,23 @@ namespace orrelin {
 namespace {
 
 PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono::nanoseconds settle,
-                                  const WallClock &clock)
+                                  const WallClock &clock, const std::function<QSize(QSize)> &shownSize)
 {
     PictureAhead::Decoded decoded;
     // The header tells the size without decoding; a picture that would pass the bound, or that
     // decoding would refuse, is left for opening to load and explain when it is shown.
     const PictureFacts facts = ReadPictureFacts(path);
     const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
-    decoded.Fits = size.isValid() && qint64(size.width()) * size.height() * 4 <= room;
+    decoded.Fits = size.isValid() && BytesWithHalves(size, shownSize ? shownSize(size) : QSize()) <= room;
     if (!decoded.Fits)
         return decoded;
     // Taken before the decode, so a change made while decoding shows as a change.
     decoded.Stamp = FileStamp::Of(path);
     if (decoded.Stamp && !decoded.Stamp->Settled(settle, clock()))
         decoded.Stamp.reset();
-    decoded.Picture = LoadPicture(path);
+    decoded.Picture.Picture = LoadPicture(path);
+    if (shownSize && !decoded.Picture.Picture.isNull())
+        decoded.Picture.Halves = HalvesDownTo(decoded.Picture.Picture, shownSize(decoded.Picture.Picture.size()));
     return decoded;
 }
 
@@ -52,9 +54,10 @@ qint64 PictureAhead::DefaultByteLimit()
     return qint64(PictureAllocationLimitMB()) * 1024 * 1024 / 2;
 }
 
-void PictureAhead::Want(const QStringList &paths)
+void PictureAhead::Want(const QStringList &paths, std::function<QSize(QSize)> shownSize)
 {
     Wanted = paths;
+    ShownSize = std::move(shownSize);
     std::erase_if(Done, [&](const auto &entry) { return !paths.contains(entry.first); });
     Skipped.clear();
     StartNext();
@@ -62,14 +65,14 @@ void PictureAhead::Want(const QStringList &paths)
         Q_EMIT Idle();
 }
 
-void PictureAhead::Keep(const QString &path, QImage picture, const FileStamp &stamp)
+void PictureAhead::Keep(const QString &path, PictureWithHalves picture, const FileStamp &stamp)
 {
-    if (picture.isNull() || Done.contains(path) || picture.sizeInBytes() > ByteLimit - HeldBytes())
+    if (picture.Picture.isNull() || Done.contains(path) || picture.Bytes() > ByteLimit - HeldBytes())
         return;
     Done[path] = Decoded{true, stamp, std::move(picture)};
 }
 
-std::optional<QImage> PictureAhead::Take(const QString &path)
+std::optional<PictureWithHalves> PictureAhead::Take(const QString &path)
 {
     Wanted.removeAll(path);
     const auto found = Done.find(path);
@@ -93,7 +96,7 @@ qint64 PictureAhead::HeldBytes() const
 {
     qint64 bytes = 0;
     for (const auto &[path, ready] : Done)
-        bytes += ready.Picture.sizeInBytes();
+        bytes += ready.Picture.Bytes();
     return bytes;
 }
 
@@ -105,7 +108,7 @@ qint64 PictureAhead::HeldBytesBefore(const QString &path) const
         // A picture kept but not wanted yet counts as wanted first: the next Want decides.
         const qsizetype heldRank = Wanted.indexOf(held);
         if (heldRank < 0 || heldRank < rank)
-            bytes += ready.Picture.sizeInBytes();
+            bytes += ready.Picture.Bytes();
     }
     return bytes;
 }
@@ -118,15 +121,16 @@ void PictureAhead::StartNext()
             return;
         if (Done.contains(path) || Skipped.contains(path) || Busy.contains(path))
             continue;
-        // Room goes by the order wanted: what is held for pictures wanted later gives way. A
-        // decode under way is counted at the largest size seen, so that two together keep
-        // within the bound.
-        const qint64 room = ByteLimit - HeldBytesBefore(path) - qint64(Busy.size()) * LargestDecoded;
-        if (!Busy.empty() && (LargestDecoded == 0 || room <= 0))
+        // Room goes by the order wanted: what is held for pictures wanted later gives way.
+        const qint64 room = ByteLimit - HeldBytesBefore(path);
+        // Begun beside a decode under way only when both are expected to fit, each counted at
+        // the largest size seen: the bound holds for what is held, and nearly for what is made.
+        if (!Busy.empty() &&
+            (LargestDecoded == 0 || room - qint64(Busy.size()) * LargestDecoded < LargestDecoded))
             return;
         auto watcher = std::make_unique<QFutureWatcher<Decoded>>();
         connect(watcher.get(), &QFutureWatcher<Decoded>::finished, this, [this, path] { Finished(path); });
-        watcher->setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock));
+        watcher->setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock, ShownSize));
         Busy.emplace(path, std::move(watcher));
     }
 }
@@ -143,9 +147,9 @@ void PictureAhead::Finished(QString path)
     Decoded decoded = watcher->future().takeResult();
     if (decoded.Fits)
         ++DecodeCount;
-    LargestDecoded = std::max(LargestDecoded, decoded.Picture.sizeInBytes());
     // Wanted still, and the room still there: the bound may have shrunk while it decoded.
-    const qint64 bytes = decoded.Picture.sizeInBytes();
+    const qint64 bytes = decoded.Picture.Bytes();
+    LargestDecoded = std::max(LargestDecoded, bytes);
     if (decoded.Fits && Wanted.contains(path) && bytes <= ByteLimit - HeldBytesBefore(path)) {
         // Pictures wanted later give way, the last first.
         for (qsizetype i = Wanted.size() - 1; i > Wanted.indexOf(path) && bytes > ByteLimit - HeldBytes();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "picture/FileStamp.h"
+#include "picture/Halves.h"
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,16 +34,17 @@ public:
     ~PictureAhead() override;
 
     // Decodes paths in the order given, as far as the byte bound allows; what was decoded for
-    // paths no longer given is freed, and their decodes are not begun.
-    void Want(const QStringList &paths);
+    // paths no longer given is freed, and their decodes are not begun. With shownSize, each
+    // picture comes with its halves down to shownSize(its size).
+    void Want(const QStringList &paths, std::function<QSize(QSize)> shownSize = {});
 
     // A picture decoded before from path, whose file had stamp when its decode began, held as if
     // decoded ahead: the picture just left, which a step back shows again without a decode. Held
     // only while there is room; the next Want keeps it only when it names path.
-    void Keep(const QString &path, QImage picture, const FileStamp &stamp);
+    void Keep(const QString &path, PictureWithHalves picture, const FileStamp &stamp);
     // The picture of path decoded ahead, handed over and forgotten; never waits. None when it
     // was not wanted, is not decoded yet, did not fit the bound, or its file has changed.
-    [[nodiscard]] std::optional<QImage> Take(const QString &path);
+    [[nodiscard]] std::optional<PictureWithHalves> Take(const QString &path);
 
     // Decodes finished so far, for tests and measurements.
     [[nodiscard]] int Decodes() const { return DecodeCount; }
@@ -54,7 +57,7 @@ public:
     struct Decoded {
         bool Fits = false;              // the declared size fitted the room left
         std::optional<FileStamp> Stamp; // none: the file was too fresh to trust
-        QImage Picture;
+        PictureWithHalves Picture;
     };
 
 Q_SIGNALS:
@@ -71,6 +74,7 @@ private:
     const std::chrono::nanoseconds Settle;
     const WallClock Clock;
     QStringList Wanted;
+    std::function<QSize(QSize)> ShownSize;
     std::map<QString, Decoded> Done;
     std::set<QString> Skipped; // over the bound at the time; tried again at the next Want
     // Decodes under way, as many at once as the ahead threads run: a user stepping quickly

@@ -59,25 +59,28 @@ PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)
     // decoded: a few hundred bytes may declare gigabytes.
     const PictureFacts facts = ReadPictureFacts(path);
     DecodedPicture decoded;
+    const QSize shown = facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize();
     if (facts.Failure != PictureFailure::None)
         decoded.Failure = facts.Failure;
     else
-        decoded = DecodePicture(path, facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize());
+        decoded = DecodePicture(path, shown);
     if (decoded.Failure != PictureFailure::None || decoded.Picture.isNull()) {
         const PictureFailure failure =
             decoded.Failure != PictureFailure::None ? decoded.Failure : PictureFailure::Damaged;
-        return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure)};
+        return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure), {}};
     }
-    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None};
+    // A reduced copy is about the size shown already.
+    std::vector<QImage> halves = decoded.Reduced ? std::vector<QImage>() : HalvesDownTo(decoded.Picture, shown);
+    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None, std::move(halves)};
 }
 
 PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent)
-    : QObject(parent), File(path), FirstDone(std::make_shared<QSemaphore>())
+    : QObject(parent), File(path), ShownSize(std::move(shownSize)), FirstDone(std::make_shared<QSemaphore>())
 {
     connect(&FirstWatcher, &QFutureWatcher<PicturePreview>::finished, this, &PictureLoad::FirstDecoded);
-    connect(&FullWatcher, &QFutureWatcher<QImage>::finished, this, &PictureLoad::FullDecoded);
+    connect(&FullWatcher, &QFutureWatcher<PictureWithHalves>::finished, this, &PictureLoad::FullDecoded);
     // The decode holds nothing of this object: it may outlive it.
-    First = QtConcurrent::run(&OpeningThreads(), [path, shownSize = std::move(shownSize), done = FirstDone] {
+    First = QtConcurrent::run(&OpeningThreads(), [path, shownSize = ShownSize, done = FirstDone] {
         PicturePreview preview = DecodeFirst(path, shownSize);
         done->release();
         return preview;
@@ -124,7 +127,12 @@ void PictureLoad::Continue()
     if (!Reduced || FullBegun)
         return;
     FullBegun = true;
-    Full = QtConcurrent::run(&OpeningThreads(), [path = File] { return LoadPicture(path); });
+    Full = QtConcurrent::run(&OpeningThreads(), [path = File, shownSize = ShownSize] {
+        PictureWithHalves full{LoadPicture(path), {}};
+        if (!full.Picture.isNull())
+            full.Halves = HalvesDownTo(full.Picture, shownSize(full.Picture.size()));
+        return full;
+    });
     FullWatcher.setFuture(Full);
 }
 
@@ -133,7 +141,7 @@ bool PictureLoad::FullReady() const
     return FullBegun && Full.isFinished();
 }
 
-QImage PictureLoad::TakeFull()
+PictureWithHalves PictureLoad::TakeFull()
 {
     if (!Reduced || FullTaken)
         return {};

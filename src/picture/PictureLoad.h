@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/Halves.h"
 #include "picture/Picture.h"
 
 #include <QFuture>
@@ -39,6 +40,7 @@ struct PicturePreview {
     QSize FullSize; // the picture's own size; the declared size when too large
     bool Reduced = false;
     OpenFailure Failure = OpenFailure::None;
+    std::vector<QImage> Halves; // of Picture, down to the size it is shown at
 };
 
 // The first decode of path: where the reader can scale while decoding (JPEG) and the upright
@@ -72,9 +74,10 @@ public:
     // Lets the full decode after a reduced copy begin; FullDecoded tells when it is done.
     void Continue();
     [[nodiscard]] bool FullReady() const;
-    // The full picture, what LoadPicture(path) gives, handed over; waits for its decode (run
-    // on this thread if it has not begun). Only after a reduced first decode was taken.
-    [[nodiscard]] QImage TakeFull();
+    // The full picture, what LoadPicture(path) gives, with its halves down to the size it is
+    // shown at, handed over; waits for its decode (run on this thread if it has not begun).
+    // Only after a reduced first decode was taken.
+    [[nodiscard]] PictureWithHalves TakeFull();
 
 Q_SIGNALS:
     void FirstDecoded();
@@ -82,6 +85,7 @@ Q_SIGNALS:
 
 private:
     QString File;
+    std::function<QSize(QSize)> ShownSize;
     std::shared_ptr<QSemaphore> FirstDone;
     QFuture<PicturePreview> First;
     QFutureWatcher<PicturePreview> FirstWatcher;
@@ -89,8 +93,8 @@ private:
     bool Reduced = false;
     bool FullBegun = false;
     bool FullTaken = false;
-    QFuture<QImage> Full;
-    QFutureWatcher<QImage> FullWatcher;
+    QFuture<PictureWithHalves> Full;
+    QFutureWatcher<PictureWithHalves> FullWatcher;
 };
 
 // The size a reader that scales while decoding is asked for: the picture halved (rounding up)

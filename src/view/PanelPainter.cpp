@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "view/PanelPainter.h"
 
+#include "picture/Halves.h"
 #include "picture/Picture.h"
 #include "view/ViewRules.h"
 
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 namespace orrelin {
 
@@ -64,38 +66,6 @@ void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF 
     painter.restore();
 }
 
-QImage HalvePicture(const QImage &picture)
-{
-    const int width = picture.width() / 2;
-    const int height = picture.height() / 2;
-    if (width < 1 || height < 1)
-        return {};
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
-        return picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QImage half(width, height, QImage::Format_ARGB32_Premultiplied);
-    if (half.isNull())
-        return {};
-    // Two channels at a time: four 8-bit values summed stay within their 16-bit lane.
-    constexpr quint32 Lanes = 0x00FF00FF;
-    constexpr quint32 Round = 0x00020002;
-    for (int y = 0; y < height; ++y) {
-        const auto *upper = reinterpret_cast<const quint32 *>(picture.constScanLine(2 * y));
-        const auto *lower = reinterpret_cast<const quint32 *>(picture.constScanLine(2 * y + 1));
-        auto *out = reinterpret_cast<quint32 *>(half.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const quint32 a = upper[2 * qsizetype(x)];
-            const quint32 b = upper[2 * qsizetype(x) + 1];
-            const quint32 c = lower[2 * qsizetype(x)];
-            const quint32 d = lower[2 * qsizetype(x) + 1];
-            const quint32 rb = (a & Lanes) + (b & Lanes) + (c & Lanes) + (d & Lanes) + Round;
-            const quint32 ag =
-                ((a >> 8) & Lanes) + ((b >> 8) & Lanes) + ((c >> 8) & Lanes) + ((d >> 8) & Lanes) + Round;
-            out[x] = ((rb >> 2) & Lanes) | (((ag >> 2) & Lanes) << 8);
-        }
-    }
-    return half;
-}
-
 PictureLevels::Level PictureLevels::For(const QImage &picture, double scale)
 {
     if (picture.cacheKey() != Key) {
@@ -123,6 +93,20 @@ void PictureLevels::Clear()
 {
     Halved.clear();
     Key = 0;
+}
+
+void PictureLevels::Adopt(const QImage &picture, std::vector<QImage> halves)
+{
+    Halved = std::move(halves);
+    Key = picture.cacheKey();
+}
+
+std::vector<QImage> PictureLevels::Release(const QImage &picture)
+{
+    if (picture.cacheKey() != Key)
+        return {};
+    Key = 0;
+    return std::exchange(Halved, {});
 }
 
 void PaintPanel(QPainter &painter, const PanelView &view, PictureLevels &levels)

@@ -29,14 +29,15 @@ public:
     [[nodiscard]] Level For(const QImage &picture, double scale);
 
     void Clear();
+    // Takes halves made with picture where it was decoded (HalvesDownTo), as if made here.
+    void Adopt(const QImage &picture, std::vector<QImage> halves);
+    // The copies made of picture so far, handed over; none when they are of another picture.
+    [[nodiscard]] std::vector<QImage> Release(const QImage &picture);
 
 private:
     qint64 Key = 0;
     std::vector<QImage> Halved;
 };
-
-// The picture halved with a 2 x 2 box filter; an odd last row or column is dropped.
-[[nodiscard]] QImage HalvePicture(const QImage &picture);
 
 // What the panel shows at one moment.
 struct PanelView {

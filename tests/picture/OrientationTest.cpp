@@ -72,7 +72,7 @@ TEST_P(OrientationTest, StartUpShowsTheUprightSizeFromTheFirstCopy)
     EXPECT_TRUE(first.Reduced);
     EXPECT_EQ(first.FullSize, Upright);
     EXPECT_EQ(test::QuadrantFault(first.Picture), QString());
-    const QImage full = load.TakeFull();
+    const QImage full = load.TakeFull().Picture;
     EXPECT_EQ(full.size(), Upright);
     EXPECT_EQ(test::QuadrantFault(full), QString());
 }
@@ -82,10 +82,10 @@ TEST_P(OrientationTest, ANeighbourDecodedAheadIsUpright)
     PictureAhead ahead(1 << 24, 0ns);
     ahead.Want({Path});
     ASSERT_TRUE(QTest::qWaitFor([&] { return ahead.IsIdle(); }, 20000));
-    const std::optional<QImage> picture = ahead.Take(Path);
+    const std::optional<PictureWithHalves> picture = ahead.Take(Path);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->size(), Upright);
-    EXPECT_EQ(test::QuadrantFault(*picture), QString());
+    EXPECT_EQ(picture->Picture.size(), Upright);
+    EXPECT_EQ(test::QuadrantFault(picture->Picture), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExifOrientation, OrientationTest, ::testing::Range(1, 9));

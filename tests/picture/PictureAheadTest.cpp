@@ -49,14 +49,36 @@ TEST_F(PictureAheadTest, HandsOutWhatItDecodedOnceEach)
     ahead.Want({a, b});
     ASSERT_TRUE(idle.wait(20000));
     EXPECT_EQ(idle.size(), 1);
-    const std::optional<QImage> first = ahead.Take(a);
+    const std::optional<PictureWithHalves> first = ahead.Take(a);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->size(), QSize(10, 8));
-    EXPECT_EQ(first->pixelColor(3, 3), QColor(Qt::blue));
-    EXPECT_EQ(first->format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(first->Picture.size(), QSize(10, 8));
+    EXPECT_EQ(first->Picture.pixelColor(3, 3), QColor(Qt::blue));
+    EXPECT_EQ(first->Picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(first->Halves.empty()) << "no shown size, no halves";
     EXPECT_FALSE(ahead.Take(a)); // handed over: the shown picture is the caller's now
-    EXPECT_EQ(ahead.Take(b)->size(), QSize(20, 16));
+    EXPECT_EQ(ahead.Take(b)->Picture.size(), QSize(20, 16));
     EXPECT_EQ(ahead.Decodes(), 2); // taking does not start it again
+}
+
+TEST_F(PictureAheadTest, PicturesComeWithTheirHalvesDownToTheShownSizeWithinTheBound)
+{
+    const QString path = Picture("large.png", {400, 300}, Qt::red);
+    // 480 000 bytes and its halves 120 000 + 30 000: in a bound of 500 000 the picture alone
+    // would fit, with its halves it does not.
+    const auto shown = [](QSize) { return QSize(100, 75); };
+    for (const qint64 bound : {qint64(650'000), qint64(500'000)}) {
+        PictureAhead ahead(bound, 0ns);
+        ahead.Want({path}, shown);
+        ASSERT_TRUE(WaitUntilIdle(ahead));
+        const std::optional<PictureWithHalves> taken = ahead.Take(path);
+        ASSERT_EQ(taken.has_value(), bound == 650'000) << bound;
+        if (!taken)
+            continue;
+        ASSERT_EQ(taken->Halves.size(), 2U);
+        EXPECT_EQ(taken->Halves[0].size(), QSize(200, 150));
+        EXPECT_EQ(taken->Halves[1].size(), QSize(100, 75));
+        EXPECT_EQ(taken->Halves[1].pixelColor(50, 40), QColor(Qt::red));
+    }
 }
 
 TEST_F(PictureAheadTest, TakingNeverWaitsForADecodeUnderWay)
@@ -157,8 +179,8 @@ TEST_F(PictureAheadTest, BrokenAndMissingFilesGiveNothing)
     PictureAhead ahead(1 << 20, 0ns);
     ahead.Want({broken, missing, good});
     ASSERT_TRUE(WaitUntilIdle(ahead));
-    const std::optional<QImage> fromBroken = ahead.Take(broken);
-    EXPECT_TRUE(!fromBroken || fromBroken->isNull());
+    const std::optional<PictureWithHalves> fromBroken = ahead.Take(broken);
+    EXPECT_TRUE(!fromBroken || fromBroken->Picture.isNull());
     EXPECT_FALSE(ahead.Take(missing));
     EXPECT_TRUE(ahead.Take(good));
 }

@@ -67,11 +67,14 @@ TEST_F(PictureLoadTest, AJpegComesReducedFirstThenInFull)
 
     load.Continue();
     ASSERT_TRUE(fullDone.wait(20000));
-    const QImage full = load.TakeFull();
-    EXPECT_EQ(full.size(), QSize(800, 600));
-    EXPECT_EQ(full.format(), QImage::Format_ARGB32_Premultiplied);
-    EXPECT_GT(qBlue(full.pixel(400, 300)), 240);
-    EXPECT_TRUE(load.TakeFull().isNull()) << "handed over once";
+    const PictureWithHalves full = load.TakeFull();
+    EXPECT_EQ(full.Picture.size(), QSize(800, 600));
+    EXPECT_EQ(full.Picture.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_GT(qBlue(full.Picture.pixel(400, 300)), 240);
+    // Halved on the decoding thread down to the reduced copy's size, which is the shown one.
+    ASSERT_EQ(full.Halves.size(), 2U);
+    EXPECT_EQ(full.Halves.back().size(), QSize(200, 150));
+    EXPECT_TRUE(load.TakeFull().Picture.isNull()) << "handed over once";
     EXPECT_EQ(firstDone.size(), 1);
     EXPECT_EQ(fullDone.size(), 1);
 }
@@ -95,7 +98,7 @@ TEST_F(PictureLoadTest, TheFullDecodeWaitsUntilItIsLetGoOrTaken)
         // Taken before it was let go: decoded there and then, not lost.
         PictureLoad load(path, Quarter);
         EXPECT_TRUE(First(load).Reduced);
-        EXPECT_EQ(load.TakeFull().size(), QSize(800, 600));
+        EXPECT_EQ(load.TakeFull().Picture.size(), QSize(800, 600));
     }
 }
 
@@ -104,9 +107,10 @@ TEST_F(PictureLoadTest, WhatCannotBeReducedCheaplyComesInFullOnce)
     const struct {
         const char *Name;
         QSize Size;
+        std::size_t Halves;
     } cases[] = {
-        {"wide.png", {800, 600}}, // the PNG reader would decode in full and shrink
-        {"near.jpg", {300, 220}}, // not twice the shown size
+        {"wide.png", {800, 600}, 2}, // the PNG reader would decode in full and shrink
+        {"near.jpg", {300, 220}, 0}, // not twice the shown size
     };
     for (const auto &c : cases) {
         const QString path = test::WritePicture(Path(c.Name), c.Size);
@@ -116,10 +120,11 @@ TEST_F(PictureLoadTest, WhatCannotBeReducedCheaplyComesInFullOnce)
         EXPECT_FALSE(first.Reduced) << c.Name;
         EXPECT_EQ(first.Picture.size(), c.Size) << c.Name;
         EXPECT_EQ(first.FullSize, c.Size) << c.Name;
+        EXPECT_EQ(first.Halves.size(), c.Halves) << c.Name;
         load.Continue();
         QCoreApplication::processEvents();
         EXPECT_TRUE(fullDone.isEmpty()) << c.Name << ": nothing is left to decode";
-        EXPECT_TRUE(load.TakeFull().isNull()) << c.Name;
+        EXPECT_TRUE(load.TakeFull().Picture.isNull()) << c.Name;
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "picture/Halves.h"
 #include "view/PanelPainter.h"
 
 #include "ViewTestSupport.h"
