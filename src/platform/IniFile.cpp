@@ -173,12 +173,38 @@ IniFile::Location IniFile::Find(const QString &section, const QString &key) cons
     return at;
 }
 
+const IniFile::LineIndex &IniFile::Index() const
+{
+    if (Lookup)
+        return *Lookup;
+    Lookup.emplace();
+    QHash<QString, qsizetype> *keys = nullptr;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        if (const auto name = SectionName(Lines[i])) {
+            // The first section of that name is the one that counts.
+            const QString folded = name->toCaseFolded();
+            keys = Lookup->contains(folded) ? nullptr : &(*Lookup)[folded];
+            continue;
+        }
+        if (keys) {
+            // The first of a key counts too.
+            if (const auto kv = KeyValue(Lines[i]); kv && !keys->contains(kv->first.toCaseFolded()))
+                keys->insert(kv->first.toCaseFolded(), i);
+        }
+    }
+    return *Lookup;
+}
+
 std::optional<QString> IniFile::RawValue(const QString &section, const QString &key) const
 {
-    const Location at = Find(section, key);
-    if (at.KeyLine < 0)
+    const LineIndex &index = Index();
+    const auto keys = index.constFind(section.toCaseFolded());
+    if (keys == index.cend())
         return std::nullopt;
-    return WithoutEnclosingQuotes(KeyValue(Lines[at.KeyLine])->second);
+    const auto line = keys->constFind(key.toCaseFolded());
+    if (line == keys->cend())
+        return std::nullopt;
+    return WithoutEnclosingQuotes(KeyValue(Lines[*line])->second);
 }
 
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &defaultValue) const
@@ -203,7 +229,7 @@ int IniFile::ReadInteger(const QString &section, const QString &key, int default
 
 bool IniFile::SectionExists(const QString &section) const
 {
-    return Find(section, QString()).SectionLine >= 0;
+    return Index().contains(section.toCaseFolded());
 }
 
 QStringList IniFile::SectionNames() const
@@ -224,6 +250,7 @@ bool IniFile::WriteString(const QString &section, const QString &key, const QStr
     if (breaksLine(section) || breaksLine(key) || breaksLine(value) || key.contains(u'=') ||
         section.contains(u']'))
         return false;
+    Lookup.reset();
     const Location at = Find(section, key);
     if (at.KeyLine >= 0) {
         // Keep the key's spelling as the file has it.

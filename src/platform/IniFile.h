@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,11 +57,17 @@ private:
     };
     [[nodiscard]] Location Find(const QString &section, const QString &key) const;
     [[nodiscard]] std::optional<QString> RawValue(const QString &section, const QString &key) const;
+    // The line of each key of each section, by names case-folded, as Find would find them.
+    using LineIndex = QHash<QString, QHash<QString, qsizetype>>;
+    [[nodiscard]] const LineIndex &Index() const;
 
     QString Path;
     QList<QByteArray> Lines;
     QByteArray LineEnd = "\n";
     bool HasBom = false;
+    // Made at the first read and dropped at every write: a skin is read key by key, and a
+    // search of the lines for each key cost more than the rest of reading it.
+    mutable std::optional<LineIndex> Lookup;
 };
 
 } // namespace orrelin

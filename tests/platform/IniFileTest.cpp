@@ -201,7 +201,9 @@ TEST_F(IniFileTest, WrittenTextReadsBackAsWritten)
     for (const auto &c : cases) {
         WriteFile(Path, c.Base);
         IniFile ini(Path);
+        (void)ini.ReadString(c.Section, c.Key, {}); // read first: the write must not read stale
         ini.WriteString(c.Section, c.Key, c.Value);
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, QStringLiteral("absent")), c.Value) << c.Name;
         ASSERT_TRUE(ini.UpdateFile()) << c.Name;
         const IniFile again(Path);
         EXPECT_EQ(again.ReadString(c.Section, c.Key, QStringLiteral("absent")), c.Value) << c.Name;
