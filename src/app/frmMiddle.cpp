@@ -63,6 +63,10 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
                                            Start.AheadSettle, Start.AheadClock);
     PointerTimer.setSingleShot(true);
     connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
+    connect(Ahead.get(), &PictureAhead::Ready, this, [this](const QString &path) {
+        if (path == AwaitedAhead)
+            OpenPicture(path, OpeningStep);
+    });
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
     InstallKeyFilter();
@@ -137,6 +141,7 @@ void TfrmMiddle::FormShow()
 void TfrmMiddle::FormDestroy()
 {
     Opening.reset();
+    AwaitedAhead.clear();
     FullLoad.reset();
     SkinBackground = QImage();
     ToolbarBackground.reset();
@@ -473,9 +478,16 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
 {
     // Whatever was asked for before is abandoned: its picture would come too late.
     Opening.reset();
+    AwaitedAhead.clear();
     ClearPanelMessage();
     AskedPath = path;
     OpeningStep = step;
+    // Being decoded ahead already: a second decode beside it would only slow both, most of all
+    // for someone stepping quickly.
+    if (Ahead->Decoding(path)) {
+        AwaitedAhead = path;
+        return;
+    }
     if (std::optional<PictureWithHalves> ready = Ahead->Take(path)) {
         KeepShownPicture();
         FullLoad.reset();

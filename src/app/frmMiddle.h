@@ -157,7 +157,7 @@ public:
     // says why on the panel; with step (+1, -1) the next one that can be read opens instead.
     void OpenPicture(const QString &path, int step = 0);
     // Whether a picture asked for is still decoding.
-    [[nodiscard]] bool PictureOpening() const { return Opening != nullptr; }
+    [[nodiscard]] bool PictureOpening() const { return Opening != nullptr || !AwaitedAhead.isEmpty(); }
     // The picture asked for last: the one decoding, else the one shown.
     [[nodiscard]] QString WantedPath() const;
     // Fits the group to a picture of pictureSize, places it, renders the frames and repaints
@@ -298,6 +298,7 @@ private:
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
     QString AskedPath;                     // the picture asked for last, shown or not
+    QString AwaitedAhead;                  // asked for while its decode ahead was under way
     int OpeningStep = 0;                   // the step that led to the picture decoding, 0 for none
     int ShownStep = 0;                     // the step that led to the picture shown, 0 for none
     std::optional<FileStamp> OpeningStamp; // the file of the picture decoding, when its decode began

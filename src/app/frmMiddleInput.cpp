@@ -141,6 +141,7 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
     const QString removedName = QFileInfo(removed).fileName();
     if (neighbour.isEmpty()) {
         Opening.reset();
+        AwaitedAhead.clear();
         FullLoad.reset();
         StopAnimation();
         AskedPath.clear();

@@ -162,6 +162,7 @@ void PictureAhead::Finished(QString path)
         Skipped.insert(path);
     }
     StartNext();
+    Q_EMIT Ready(path);
     if (IsIdle())
         Q_EMIT Idle();
 }

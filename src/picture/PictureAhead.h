@@ -46,6 +46,9 @@ public:
     // was not wanted, is not decoded yet, did not fit the bound, or its file has changed.
     [[nodiscard]] std::optional<PictureWithHalves> Take(const QString &path);
 
+    // Whether path is wanted and its decode under way: Ready tells when it ends.
+    [[nodiscard]] bool Decoding(const QString &path) const { return Busy.contains(path) && Wanted.contains(path); }
+
     // Decodes finished so far, for tests and measurements.
     [[nodiscard]] int Decodes() const { return DecodeCount; }
     // Whether every wanted picture is decoded or left out; Idle tells when it becomes so.
@@ -62,6 +65,8 @@ public:
 
 Q_SIGNALS:
     void Idle();
+    // A decode of path has ended; Take tells whether it gave a picture.
+    void Ready(const QString &path);
 
 private:
     void StartNext();

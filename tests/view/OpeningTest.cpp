@@ -426,6 +426,29 @@ TEST_F(StepInFolderTest, DecodingAheadFollowsTheDirectionOfTravel)
     }
 }
 
+TEST_F(StepInFolderTest, AStepOntoANeighbourStillDecodingAheadWaitsForThatDecode)
+{
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    QTemporaryDir row;
+    const QString first = row.filePath(QStringLiteral("p1.png"));
+    const QString second = row.filePath(QStringLiteral("p2.png"));
+    WritePng(first, FilledPicture({30, 30}, Qt::red));
+    WritePng(second, FilledPicture({1200, 900}, Qt::blue));
+    Middle = std::make_unique<TfrmMiddle>(options);
+    Open(*Middle, first);
+    Middle->DecodeNeighboursAhead();
+    // Decodes end through the event loop, which has not run since: the decode is under way.
+    ASSERT_TRUE(Middle->NeighboursAhead().Decoding(second));
+    Middle->StepInFolder(+1);
+    EXPECT_TRUE(Middle->PictureOpening());
+    EXPECT_TRUE(Middle->NeighboursAhead().Decoding(second)) << "that decode goes on, and no other is begun";
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, second);
+    EXPECT_EQ(Middle->CurrentImage->size(), QSize(1200, 900));
+    EXPECT_EQ(Middle->CurrentImage->pixelColor(600, 450), QColor(Qt::blue));
+}
+
 TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
 {
     // Files an hour old by this clock: trusted, so only the picture's own state decides.
