@@ -22,9 +22,9 @@ int main(int argc, char **argv)
         return 0;
     }
     orrelin::PreferX11UnderWayland(argc, argv);
+    const std::jthread fonts = orrelin::LoadFontConfigurationAhead();
     orrelin::Application app(argc, argv);
     orrelin::TraceStartup("application object (platform plugin, X connection)");
-    orrelin::LoadFontsAhead();
 
     orrelin::StartOptions options;
     options.ProgramFolder = orrelin::ProgramFolder();

@@ -83,7 +83,8 @@ public:
 private:
     void Open()
     {
-        Reader = std::make_unique<QImageReader>(Path);
+        Reader = std::make_unique<QImageReader>();
+        OpenQtReader(*Reader, Path, FileHead(Path));
         Reader->setAutoTransform(false);
         Loops = Reader->loopCount();
     }
@@ -102,7 +103,8 @@ public:
     {
         QFile file(path);
         // The file is kept whole; its frames are decoded one at a time from it.
-        if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024)
+        if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 ||
+            !DeclaresAnimation(file) || !file.seek(0))
             return nullptr;
         auto source = std::unique_ptr<ApngSource>(new ApngSource);
         source->Bytes = file.readAll();
@@ -170,6 +172,24 @@ private:
     };
 
     ApngSource() = default;
+
+    // Whether the PNG in file declares an animation before its first image data, read chunk
+    // header by chunk header: every still PNG shown comes here, and is not to be read whole.
+    static bool DeclaresAnimation(QFile &file)
+    {
+        for (qint64 at = 8; file.seek(at);) {
+            const QByteArray header = file.read(8);
+            if (header.size() < 8)
+                return false;
+            const QByteArrayView type(header.constData() + 4, 4);
+            if (type == "acTL")
+                return true;
+            if (type == "IDAT" || type == "IEND")
+                return false;
+            at += 12 + qint64(qFromBigEndian<quint32>(header.constData()));
+        }
+        return false;
+    }
 
     [[nodiscard]] quint32 U32(qsizetype at) const { return qFromBigEndian<quint32>(Bytes.constData() + at); }
     [[nodiscard]] quint16 U16(qsizetype at) const { return qFromBigEndian<quint16>(Bytes.constData() + at); }
@@ -322,7 +342,7 @@ std::unique_ptr<FrameSource> OpenAnimation(const QString &path)
     auto reader = std::make_unique<ReaderSource>(path);
     if (reader->IsAnimated())
         return reader;
-    if (QImageReader::imageFormat(path) == "png")
+    if (BuiltInFormat(FileHead(path)) == "png")
         return ApngSource::Open(path);
     return nullptr;
 }

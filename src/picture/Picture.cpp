@@ -64,13 +64,9 @@ const std::vector<ForeignReader> &ForeignReaders()
     return readers;
 }
 
-// The reader of a format Qt does not know that recognises the file at path, or none.
-const ForeignReader *ForeignReaderFor(const QString &path)
+// The reader of a format Qt does not know that recognises the file beginning with head, or none.
+const ForeignReader *ForeignReaderFor(const QByteArray &head)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray head = file.read(64);
     for (const ForeignReader &reader : ForeignReaders()) {
         if (reader.Recognises(head))
             return &reader;
@@ -150,14 +146,40 @@ DecodedPicture Failed(PictureFailure failure, const PictureFacts &facts = {})
 
 } // namespace
 
+QByteArray FileHead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
+}
+
+QByteArray BuiltInFormat(QByteArrayView head)
+{
+    if (head.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (head.startsWith("BM"))
+        return "bmp";
+    return {};
+}
+
+void OpenQtReader(QImageReader &reader, const QString &path, QByteArrayView head)
+{
+    reader.setFileName(path);
+    if (const QByteArray format = BuiltInFormat(head); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+}
+
 PictureFacts ReadPictureFacts(const QString &path)
 {
     if (!IsFile(path))
         return Refused(PictureFailure::Unreadable);
-    if (const ForeignReader *foreign = ForeignReaderFor(path))
+    const QByteArray head = FileHead(path);
+    if (const ForeignReader *foreign = ForeignReaderFor(head))
         return ForeignFacts(*foreign, path);
     SetReaderLimitOnce();
-    QImageReader reader(path);
+    QImageReader reader;
+    OpenQtReader(reader, path, head);
     reader.setAutoTransform(false);
     return QtFacts(reader, path);
 }
@@ -175,7 +197,8 @@ DecodedPicture DecodePicture(const QString &path, QSize fit)
     PictureFacts facts;
     RawPicture raw;
     bool reduced = false;
-    if (const ForeignReader *foreign = ForeignReaderFor(path)) {
+    const QByteArray head = FileHead(path);
+    if (const ForeignReader *foreign = ForeignReaderFor(head)) {
         facts = ForeignFacts(*foreign, path);
         if (facts.Failure != PictureFailure::None)
             return Failed(facts.Failure, facts);
@@ -184,7 +207,8 @@ DecodedPicture DecodePicture(const QString &path, QSize fit)
             return Failed(raw.Failure != PictureFailure::None ? raw.Failure : PictureFailure::Damaged, facts);
     } else {
         SetReaderLimitOnce();
-        QImageReader reader(path);
+        QImageReader reader;
+        OpenQtReader(reader, path, head);
         reader.setAutoTransform(false);
         // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
         // fourfold in the conversion below. The declared size is checked against the shown

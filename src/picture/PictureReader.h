@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColorSpace>
 #include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,18 @@ struct ForeignReader {
 [[nodiscard]] ForeignReader JxlReader();
 // 16-bit PNGs without an alpha channel, which Qt 6.4 reads wrong when they have a tRNS chunk.
 [[nodiscard]] ForeignReader PngReader();
+
+// The first bytes of the file at path, enough for every signature the readers look for; empty
+// when it cannot be read.
+[[nodiscard]] QByteArray FileHead(const QString &path);
+
+// "png" or "bmp" for a file whose head carries the signature of a kind Qt reads itself, else empty.
+[[nodiscard]] QByteArray BuiltInFormat(QByteArrayView head);
+
+// Points reader at path. A kind Qt reads itself is named to the reader: unnamed, the reader first
+// asks every image plugin whether it claims the kind, which loads them all (a dozen libraries,
+// milliseconds, behind a lock that every other reader in the program waits for).
+void OpenQtReader(QImageReader &reader, const QString &path, QByteArrayView head);
 
 // Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
 [[nodiscard]] bool FitsAllocationLimit(QSize size);

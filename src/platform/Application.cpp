@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Application.h"
 
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,11 +75,11 @@ void PreferX11UnderWayland(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-void LoadFontsAhead()
+std::jthread LoadFontConfigurationAhead()
 {
-    // Qt's font database is guarded by its own lock; the application object waits for the
-    // global pool before it goes.
-    (void)QtConcurrent::run([] { (void)QFontDatabase::families(); });
+    // fontconfig's initialisation is safe from any thread: a caller that comes while it runs
+    // does the same work beside it and one result is kept, so at worst nothing is gained.
+    return std::jthread([] { FcInit(); });
 }
 
 void ShowErrorBox(QWidget *parent, const QString &message)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <thread>
 
 namespace orrelin {
 
@@ -26,9 +27,11 @@ inline constexpr char16_t ApplicationTitle[] = u"Orrelin";
 // chose a platform.
 void PreferX11UnderWayland(int argc, char **argv);
 
-// Once the application object exists: has the system's font list read on a thread of its own,
-// while the window is built, instead of on the GUI thread when the caption is first drawn.
-void LoadFontsAhead();
+// Before the application object: fontconfig reads its configuration and the font cache on a
+// thread of its own while Qt loads its platform plugin and connects to the display. Qt's font
+// set-up, which the first widget needs, then finds that done instead of doing it on the GUI
+// thread. The thread is joined when the returned object goes.
+[[nodiscard]] std::jthread LoadFontConfigurationAhead();
 
 // Shows message in an error box captioned with the application title.
 void ShowErrorBox(QWidget *parent, const QString &message);

@@ -99,6 +99,26 @@ TEST_F(PictureTest, KeepsAlphaOfTranslucentPixels)
     EXPECT_EQ(qAlpha(picture.pixel(1, 0)), 0);
 }
 
+TEST_F(PictureTest, APictureUnderAnotherKindsNameIsReadByItsContents)
+{
+    // The kinds Qt reads itself are named to its reader by their signature; the name's suffix
+    // must not decide, nor stop a mislabelled file from being read.
+    const struct {
+        const char *Written, *Named;
+    } cases[] = {{"png", "photo.jpg"}, {"bmp", "scan.png"}, {"jpg", "picture.png"}, {"png", "noname"}};
+    for (const auto &c : cases) {
+        const QString written = test::WritePicture(
+            Dir.filePath(QStringLiteral("source.") + QString::fromLatin1(c.Written)), QSize(7, 5), Qt::blue);
+        const QString named = Dir.filePath(QString::fromLatin1(c.Named));
+        QFile::remove(named);
+        ASSERT_TRUE(QFile::rename(written, named)) << c.Named;
+        const QImage picture = LoadPicture(named);
+        ASSERT_FALSE(picture.isNull()) << c.Written << " as " << c.Named;
+        EXPECT_EQ(picture.size(), QSize(7, 5)) << c.Named;
+        EXPECT_GT(picture.pixelColor(3, 2).blue(), 240) << c.Named;
+    }
+}
+
 TEST_F(PictureTest, AnythingUnreadableGivesTheEmptyPicture)
 {
     const QString garbage = test::WriteFile(Dir.filePath(QStringLiteral("garbage.png")), "not a picture");
