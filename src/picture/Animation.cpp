@@ -103,8 +103,9 @@ public:
     {
         QFile file(path);
         // The file is kept whole; its frames are decoded one at a time from it.
-        if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 ||
-            !DeclaresAnimation(file) || !file.seek(0))
+        if (!file.open(QIODevice::ReadOnly) ||
+            file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 || !DeclaresAnimation(file) ||
+            !file.seek(0))
             return nullptr;
         auto source = std::unique_ptr<ApngSource>(new ApngSource);
         source->Bytes = file.readAll();

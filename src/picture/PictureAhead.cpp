@@ -30,7 +30,8 @@ PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono:
         decoded.Stamp.reset();
     decoded.Picture.Picture = LoadPicture(path);
     if (shownSize && !decoded.Picture.Picture.isNull())
-        decoded.Picture.Halves = HalvesDownTo(decoded.Picture.Picture, shownSize(decoded.Picture.Picture.size()));
+        decoded.Picture.Halves =
+            HalvesDownTo(decoded.Picture.Picture, shownSize(decoded.Picture.Picture.size()));
     return decoded;
 }
 
@@ -39,8 +40,7 @@ PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono:
 PictureAhead::PictureAhead(qint64 byteLimit, std::chrono::nanoseconds settle, WallClock clock,
                            QObject *parent)
     : QObject(parent), ByteLimit(byteLimit), Settle(settle), Clock(std::move(clock))
-{
-}
+{}
 
 PictureAhead::~PictureAhead()
 {
@@ -130,7 +130,8 @@ void PictureAhead::StartNext()
             return;
         auto watcher = std::make_unique<QFutureWatcher<Decoded>>();
         connect(watcher.get(), &QFutureWatcher<Decoded>::finished, this, [this, path] { Finished(path); });
-        watcher->setFuture(QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock, ShownSize));
+        watcher->setFuture(
+            QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock, ShownSize));
         Busy.emplace(path, std::move(watcher));
     }
 }

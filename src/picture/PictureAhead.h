@@ -47,7 +47,10 @@ public:
     [[nodiscard]] std::optional<PictureWithHalves> Take(const QString &path);
 
     // Whether path is wanted and its decode under way: Ready tells when it ends.
-    [[nodiscard]] bool Decoding(const QString &path) const { return Busy.contains(path) && Wanted.contains(path); }
+    [[nodiscard]] bool Decoding(const QString &path) const
+    {
+        return Busy.contains(path) && Wanted.contains(path);
+    }
 
     // Decodes finished so far, for tests and measurements.
     [[nodiscard]] int Decodes() const { return DecodeCount; }

@@ -70,8 +70,10 @@ PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)
         return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure), {}};
     }
     // A reduced copy is about the size shown already.
-    std::vector<QImage> halves = decoded.Reduced ? std::vector<QImage>() : HalvesDownTo(decoded.Picture, shown);
-    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None, std::move(halves)};
+    std::vector<QImage> halves =
+        decoded.Reduced ? std::vector<QImage>() : HalvesDownTo(decoded.Picture, shown);
+    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None,
+            std::move(halves)};
 }
 
 PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "picture/Halves.h"
 #include "view/PanelPainter.h"
 
 #include "ViewTestSupport.h"
+#include "picture/Halves.h"
 #include "view/ViewRules.h"
 
 #include <QPainter>
