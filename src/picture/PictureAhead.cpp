@@ -128,7 +128,8 @@ void PictureAhead::StartNext()
         if (!Busy.empty() &&
             (LargestDecoded == 0 || room - qint64(Busy.size()) * LargestDecoded < LargestDecoded))
             return;
-        auto watcher = std::make_unique<QFutureWatcher<Decoded>>();
+        // A child as well: one released to deleteLater goes with this object at the latest.
+        auto watcher = std::make_unique<QFutureWatcher<Decoded>>(this);
         connect(watcher.get(), &QFutureWatcher<Decoded>::finished, this, [this, path] { Finished(path); });
         watcher->setFuture(
             QtConcurrent::run(&AheadThreads(), DecodeAhead, path, room, Settle, Clock, ShownSize));
@@ -136,7 +137,7 @@ void PictureAhead::StartNext()
     }
 }
 
-void PictureAhead::Finished(QString path)
+void PictureAhead::Finished(const QString &path)
 {
     const auto busy = Busy.find(path);
     if (busy == Busy.end())

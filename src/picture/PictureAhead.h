@@ -73,7 +73,7 @@ Q_SIGNALS:
 
 private:
     void StartNext();
-    void Finished(QString path);
+    void Finished(const QString &path);
     [[nodiscard]] qint64 HeldBytes() const;
     // What is held for pictures wanted before path, or kept and not wanted yet.
     [[nodiscard]] qint64 HeldBytesBefore(const QString &path) const;
