@@ -43,11 +43,10 @@ void ToShownColours(QImage &picture)
 // GIF, WebP and whatever else Qt's readers animate: each read gives the next frame composed.
 class ReaderSource : public FrameSource {
 public:
-    explicit ReaderSource(QString path)
-        : Path(std::move(path)), Orientation(ReadPictureFacts(Path).Orientation)
-    {
-        Open();
-    }
+    ReaderSource(QString path, QByteArray head) : Path(std::move(path)), Head(std::move(head)) { Open(); }
+
+    // Once it is known to animate: its frames turn upright as the first frame did.
+    void FollowOrientation() { Orientation = ReadPictureFacts(Path).Orientation; }
 
     [[nodiscard]] bool IsAnimated() const
     {
@@ -84,13 +83,14 @@ private:
     void Open()
     {
         Reader = std::make_unique<QImageReader>();
-        OpenQtReader(*Reader, Path, FileHead(Path));
+        OpenQtReader(*Reader, Path, Head);
         Reader->setAutoTransform(false);
         Loops = Reader->loopCount();
     }
 
     QString Path;
-    int Orientation = 1; // frames turn upright as the first frame did
+    QByteArray Head;
+    int Orientation = 1;
     std::unique_ptr<QImageReader> Reader;
     int Loops = 0;
 };
@@ -340,12 +340,16 @@ std::unique_ptr<FrameSource> OpenAnimation(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
-    auto reader = std::make_unique<ReaderSource>(path);
-    if (reader->IsAnimated())
-        return reader;
-    if (BuiltInFormat(FileHead(path)) == "png")
+    // Most pictures shown are still: the file is opened once to learn so.
+    QByteArray head = FileHead(path);
+    // Qt's PNG reader gives the default picture alone.
+    if (BuiltInFormat(head) == "png")
         return ApngSource::Open(path);
-    return nullptr;
+    auto reader = std::make_unique<ReaderSource>(path, std::move(head));
+    if (!reader->IsAnimated())
+        return nullptr;
+    reader->FollowOrientation();
+    return reader;
 }
 
 // Lives on the animation's thread: opens the file and decodes one frame at each request.
