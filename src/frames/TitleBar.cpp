@@ -89,6 +89,9 @@ void TfrmTop::FormMouseMove(int x, int y)
 void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
 {
     BarPressed = false;
+    // A release seen here is one the window manager did not take: a move it was asked for would
+    // otherwise begin now, with the button up, and follow the pointer until the next click.
+    Group().SystemMoveReleased();
     if (Timer1.isActive()) {
         // The last movement before the release counts: the group ends under the release.
         Timer1Timer();

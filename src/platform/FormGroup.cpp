@@ -2,6 +2,7 @@
 #include "platform/FormGroup.h"
 
 #include "platform/Form.h"
+#include "platform/WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace orrelin {
 
@@ -153,6 +155,12 @@ bool FormGroup::StartSystemMove()
     QWindow *native = windowHandle();
     MovingBySystem = native && isVisible() && native->startSystemMove();
     return MovingBySystem;
+}
+
+void FormGroup::SystemMoveReleased()
+{
+    if (std::exchange(MovingBySystem, false))
+        CancelSystemMoveResize(winId());
 }
 
 void FormGroup::Moved(QPoint at)

@@ -45,6 +45,9 @@ public:
     // False where there is none, or it refused: the caller then moves the group itself.
     bool StartSystemMove();
     [[nodiscard]] bool SystemMoving() const { return MovingBySystem; }
+    // The button that began a system move came back up to the program: the window manager did
+    // not take the pointer in time, and is told the move is off.
+    void SystemMoveReleased();
 
 protected:
     bool event(QEvent *event) override;

@@ -334,6 +334,32 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     group = Geometry(window);
     EXPECT_TRUE(WaitForFrames(group)) << "frames after the drag";
 
+    // A flick: pressed, moved and released at once, before a window manager can take the pointer.
+    // Wherever the window ends, the move is over: the pointer moved afterwards leaves it there.
+    // Not under xfwm4: after such a flick it takes the next drags and clicks itself, whether or
+    // not it was told the move is off, and the checks below would only measure that.
+    if (Manager != u"xfwm4") {
+        PauseForDoubleClick();
+        const QPoint flick = TitleSpot(group);
+        ASSERT_FALSE(X(QStringLiteral("xdotool"),
+                       {QStringLiteral("mousemove"), QString::number(flick.x()), QString::number(flick.y()),
+                        QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                        QString::number(flick.x() + 1), QString::number(flick.y() + 1),
+                        QStringLiteral("mousemove"), QString::number(flick.x() + 60),
+                        QString::number(flick.y() + 40), QStringLiteral("mouseup"), QStringLiteral("1")})
+                         .isNull());
+        QTest::qWait(500);
+        const QRect flicked = Geometry(window);
+        ASSERT_FALSE(
+            X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(flick.x() + 200),
+                                          QString::number(flick.y() + 150)})
+                .isNull());
+        QTest::qWait(500);
+        EXPECT_EQ(Geometry(window), flicked) << "the window follows the pointer with the button up";
+        group = Geometry(window);
+        PauseForDoubleClick();
+    }
+
     // A border resize: the right border pulled 40 pixels, the left edge kept.
     const QPoint rightBorder(group.right() - Frames.RightWidth / 2, group.center().y());
     ASSERT_TRUE(Drag(rightBorder, QPoint(40, 0)));
