@@ -221,6 +221,8 @@ public:
     int PointerHideMs = 2000;
     // The pointer moved over the group: in full screen it shows again, and hides once it rests.
     void PointerMoved();
+    // Whether the pointer is still to hide once its rest is long enough.
+    [[nodiscard]] bool PointerHidePending() const { return PointerTimer.isActive(); }
 
     // Commands that keys run besides the buttons' (frmMiddleInput.cpp).
     // Ends the program; the settings are written as the middle window goes.

@@ -149,10 +149,14 @@ TEST_F(FullScreenTest, ThePointerHidesAtRestAndShowsOnAMove)
     QCoreApplication::sendEvent(Middle->Image2, &move);
     EXPECT_FALSE(hidden());
     QTRY_VERIFY(hidden());
-    // Leaving gives the pointer back for good.
+    // Leaving gives the pointer back for good: no hide is left to come, and a move starts none.
     Middle->LeaveFullScreen();
     EXPECT_FALSE(hidden());
-    QTest::qWait(60);
+    EXPECT_FALSE(Middle->PointerHidePending());
+    QMouseEvent again(QEvent::MouseMove, QPointF(9, 9), QPointF(9, 9), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(Middle->Image2, &again);
+    EXPECT_FALSE(Middle->PointerHidePending());
     EXPECT_FALSE(hidden());
 }
 
