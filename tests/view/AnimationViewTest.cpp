@@ -21,6 +21,16 @@ QString Fixture(const char *name)
     return QStringLiteral(ORRELIN_SOURCE_DIR "/tests/data/animation/") + QString::fromLatin1(name);
 }
 
+// Plays the animated picture at path beside the one under test until it has shown a number of
+// frames after its first: as long as a running animation takes to show as many. False when it
+// did not.
+bool PlayBeside(const QString &path, int frames)
+{
+    const Animation beside(path);
+    QSignalSpy shown(&beside, &Animation::FrameShown);
+    return QTest::qWaitFor([&] { return shown.size() >= frames; }, 5000);
+}
+
 class AnimationViewTest : public test::GroupTest {
 protected:
     // The colour at the middle of the picture panel as painted now.
@@ -92,8 +102,9 @@ TEST_F(AnimationViewTest, PlayingHoldsWhileTheGroupIsRolledUpOrMinimised)
         c.Hide(*Middle);
         EXPECT_TRUE(animation->Paused());
         shown.clear();
-        // Three frames' time and more, and no frame.
-        EXPECT_FALSE(shown.wait(500));
+        // As long as three frames and more play beside it, and no frame.
+        ASSERT_TRUE(PlayBeside(Fixture("cycle.gif"), 4));
+        EXPECT_EQ(shown.size(), 0);
         c.Back(*Middle);
         EXPECT_FALSE(animation->Paused());
         EXPECT_TRUE(shown.wait(5000));
@@ -149,8 +160,9 @@ TEST_F(AnimationViewTest, OpeningAnotherPictureEndsTheAnimation)
     QImage still(20, 10, QImage::Format_ARGB32);
     still.fill(Qt::yellow);
     test::Open(*Middle, test::WritePng(Pictures.filePath(QStringLiteral("still.png")), still));
-    // Three frames' time and more: no frame of the animation comes over the new picture.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return PanelColour() != QColor(Qt::yellow); }, 500));
+    // As long as three frames and more play beside it: no frame of the animation comes over it.
+    ASSERT_TRUE(PlayBeside(Fixture("cycle.gif"), 4));
+    EXPECT_EQ(PanelColour(), QColor(Qt::yellow));
     ASSERT_TRUE(Middle->ShownAnimation());
     EXPECT_TRUE(Middle->ShownAnimation()->Ended());
 }
