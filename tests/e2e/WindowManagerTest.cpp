@@ -4,19 +4,14 @@
 // workspace as a whole. Every check reads X properties or a screenshot.
 #include "TestSupport.h"
 #include "XServer.h"
-#include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/IniFile.h"
-#include "skin/SkinDescription.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStyleHints>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,12 +23,8 @@ namespace {
 
 constexpr QSize ScreenSize(1280, 1024);
 constexpr QColor PictureColour(30, 160, 90);
-constexpr int ToolbarHeight = 53;
-
-std::string RectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
+constexpr int ToolbarHeight = test::SkinLayout::ToolbarHeight;
+using test::RectText;
 
 QString WindowManager()
 {
@@ -63,14 +54,9 @@ protected:
             ASSERT_TRUE(Server->WindowManagerReady()) << Manager.toStdString() << " did not start";
         }
 
-        const QString skin = Folder.filePath(QStringLiteral("Skins/Default/"));
-        const IniFile values(skin + QStringLiteral("values.ini"));
-        const MiddleSkinValues middle = ReadMiddleSkinValues(values);
-        Frames = middle.Frames;
-        SkinColour = QColor(middle.BackgroundColor[0] & 0xFF, middle.BackgroundColor[1] & 0xFF,
-                            middle.BackgroundColor[2] & 0xFF);
-        Buttons = ReadTitleBarSkin(values);
-        ButtonPicture = LoadPicture(skin + QStringLiteral("active_min.png"));
+        Layout = std::make_unique<test::SkinLayout>(Folder.path());
+        HoverMax = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/mouseover_Max.png")));
+        HoverRoll = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/mouseover_Roll.png")));
     }
 
     void TearDown() override
@@ -94,12 +80,7 @@ protected:
     }
 
     // The program's mapped top-level windows (with a window manager, its client windows).
-    [[nodiscard]] QStringList ProgramWindows() const
-    {
-        return X(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                             QStringLiteral("--class"), QStringLiteral("orrelin")})
-            .split(u'\n', Qt::SkipEmptyParts);
-    }
+    [[nodiscard]] QStringList ProgramWindows() const { return Server->Windows(QStringLiteral("orrelin")); }
 
     // The windows of the program that the window manager lists as its clients.
     [[nodiscard]] int ManagedWindows() const
@@ -117,28 +98,8 @@ protected:
         return count;
     }
 
-    // The client windows from bottom to top, in decimal as xdotool names them.
-    [[nodiscard]] QStringList Stacking() const
-    {
-        const QString list = X(QStringLiteral("xprop"),
-                               {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-        static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-        QStringList ids;
-        for (auto it = id.globalMatch(list); it.hasNext();)
-            ids << QString::number(it.next().captured().toULongLong(nullptr, 16));
-        return ids;
-    }
-
-    [[nodiscard]] QRect Geometry(const QString &window) const
-    {
-        const QString info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-        const auto number = [&](const char *label) {
-            const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(R"(:\s+(-?\d+))"));
-            return re.match(info).captured(1).toInt();
-        };
-        return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                number("Height")};
-    }
+    [[nodiscard]] QStringList Stacking() const { return Server->ClientStacking(); }
+    [[nodiscard]] QRect Geometry(const QString &window) const { return Server->Geometry(window); }
 
     [[nodiscard]] bool Iconic(const QString &window) const
     {
@@ -159,79 +120,59 @@ protected:
             timeoutMs);
     }
 
-    // The group window for a middle rectangle in the active, unrolled look.
-    [[nodiscard]] QRect GroupFor(const QRect &middle) const
+    [[nodiscard]] QRect GroupFor(const QRect &middle) const { return Layout->GroupFor(middle); }
+    [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const { return Layout->ButtonCentre(group, n); }
+    [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return test::SkinLayout::TitleSpot(group); }
+    bool Click(QPoint at) const { return Server->Click(at); }
+
+    // A drag of the title bar or a border: each step waits for the window to be where the
+    // pointer puts it, within slack pixels of moved, the movement so far, applied to from.
+    bool Drag(const QString &window, QPoint from, QPoint delta, const std::function<QRect(QPoint)> &at,
+              int slack = 0) const
     {
-        return middle.adjusted(-Frames.LeftWidth, -Frames.TopHeight, Frames.RightWidth, Frames.BottomHeight);
+        return Server->Drag(from, delta, [&](QPoint moved) {
+            const QRect want = at(moved);
+            const QRect now = Geometry(window);
+            return now.size() == want.size() && std::abs(now.x() - want.x()) <= slack &&
+                   std::abs(now.y() - want.y()) <= slack;
+        });
     }
 
-    // The middle of caption button n (1 close, 2 minimise, 3 maximise, 4 roll) of a group window.
-    [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const
+    // Whether caption button n (3 maximise or 4 roll) of the group at group shows its hover look.
+    [[nodiscard]] bool Hovered(const QImage &shot, const QRect &group, int n) const
     {
-        const ButtonPlacement &p = Buttons.ButtonPlacements[std::size_t(n - 1)][Look::Active];
-        return group.topLeft() + ButtonOriginFor(p, group.width()) +
-               QPoint(ButtonPicture.width() / 2, ButtonPicture.height() / 2);
+        const QImage &hover = n == 3 ? HoverMax : HoverRoll;
+        const QPoint centre = ButtonCentre(group, n);
+        if (!shot.rect().contains(centre))
+            return false;
+        const QColor seen = shot.pixelColor(centre);
+        const QColor drawn = hover.pixelColor(hover.width() / 2, hover.height() / 2);
+        return std::abs(seen.red() - drawn.red()) <= 3 && std::abs(seen.green() - drawn.green()) <= 3 &&
+               std::abs(seen.blue() - drawn.blue()) <= 3;
     }
 
-    // A spot of the title bar with no button on it.
-    [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return group.topLeft() + QPoint(40, 12); }
-
-    bool Click(QPoint at) const
+    // Puts the pointer on caption button n of the window, wherever the window stands, until the
+    // button shows its hover look: the program has then handled every pointer event before, and
+    // nobody holds the pointer for a move.
+    bool HoverOver(const QString &window, int n) const
     {
-        return !X(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                   QStringLiteral("click"), QStringLiteral("1")})
-                    .isNull();
+        return QTest::qWaitFor(
+            [&] {
+                const QRect group = Geometry(window);
+                const QPoint centre = ButtonCentre(group, n);
+                return Server->Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                                        QString::number(centre.y())}) &&
+                       Hovered(Server->Screenshot(), group, n);
+            },
+            5000);
     }
 
-    // Presses at from, moves by delta in steps of at most 10 pixels with a pause after each, and
-    // releases. The first step is a single pixel, as a hand starts a drag: a window manager that
-    // takes the drag over counts from where the pointer stood when it was asked, one step late.
-    bool Drag(QPoint from, QPoint delta) const
-    {
-        const QPoint nudge = from + QPoint(delta.x() > 0   ? 1
-                                           : delta.x() < 0 ? -1
-                                                           : 0,
-                                           delta.y() > 0   ? 1
-                                           : delta.y() < 0 ? -1
-                                                           : 0);
-        QStringList args{QStringLiteral("mousemove"), QString::number(from.x()),   QString::number(from.y()),
-                         QStringLiteral("mousedown"), QStringLiteral("1"),         QStringLiteral("sleep"),
-                         QStringLiteral("0.2"),       QStringLiteral("mousemove"), QString::number(nudge.x()),
-                         QString::number(nudge.y()),  QStringLiteral("sleep"),     QStringLiteral("0.05")};
-        const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint at = from + delta * i / steps;
-            args << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
-                 << QStringLiteral("sleep") << QStringLiteral("0.05");
-        }
-        args << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup")
-             << QStringLiteral("1");
-        return !X(QStringLiteral("xdotool"), args).isNull();
-    }
-
-    // Why the screenshot does not show the group window at group with its frames and the picture
-    // in its panel; empty when it does.
     [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group) const
     {
-        const QRgb background = shot.pixel(5, ScreenSize.height() - 5);
-        const QRect middle =
-            group.adjusted(Frames.LeftWidth, Frames.TopHeight, -Frames.RightWidth, -Frames.BottomHeight);
-        const std::pair<const char *, QPoint> frames[] = {
-            {"title bar", TitleSpot(group)},
-            {"left border", QPoint(group.left() + Frames.LeftWidth / 2, middle.center().y())},
-            {"right border", QPoint(group.right() - Frames.RightWidth / 2, middle.center().y())},
-            {"bottom border", QPoint(middle.center().x(), group.bottom() - Frames.BottomHeight / 2)}};
-        const QRect screen(QPoint(0, 0), ScreenSize);
-        for (const auto &[name, at] : frames) {
-            if (screen.contains(at) && shot.pixel(at) == background)
-                return QStringLiteral("no %1 at %2, %3")
-                    .arg(QString::fromLatin1(name))
-                    .arg(at.x())
-                    .arg(at.y());
-        }
-        const QPoint panel(middle.center().x(), middle.top() + ToolbarHeight + 10);
-        if (screen.contains(panel) && shot.pixel(panel) != PictureColour.rgb())
+        if (const QString fault = Layout->FramesFault(shot, group); !fault.isEmpty())
+            return fault;
+        const QPoint panel = Layout->PanelOf(group).topLeft() + QPoint(Layout->PanelOf(group).width() / 2, 10);
+        if (shot.rect().contains(panel) && shot.pixel(panel) != PictureColour.rgb())
             return QStringLiteral("no picture at %1, %2").arg(panel.x()).arg(panel.y());
         return {};
     }
@@ -245,10 +186,11 @@ protected:
                FramesFault(Server->Screenshot(), group).isEmpty();
     }
 
-    // Waits until two clicks on one spot can no longer make a double click.
-    static void PauseForDoubleClick()
+    // Makes sure the next click is not taken as the second of a double click with the last,
+    // by a middle click on the group's title bar.
+    void EndDoubleClick(const QRect &group) const
     {
-        QTest::qWait(2 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        ASSERT_TRUE(test::EndDoubleClick(*Server, TitleSpot(group)));
     }
 
     const QString Manager = WindowManager();
@@ -256,10 +198,9 @@ protected:
     std::unique_ptr<test::XServer> Server;
     QProcess Program;
     QProcess Other;
-    FrameMetrics Frames;
-    QColor SkinColour;
-    TitleBarSkin Buttons;
-    QImage ButtonPicture;
+    std::unique_ptr<test::SkinLayout> Layout;
+    QImage HoverMax;
+    QImage HoverRoll;
 };
 
 TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
@@ -297,7 +238,7 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         << "full screen at " << RectText(Geometry(window));
     const QImage covered = Server->WaitForScreen(
         [&](const QImage &shot) {
-            return shot.pixel(5, 5) == SkinColour.rgb() &&
+            return shot.pixel(5, 5) == Layout->PanelColour.rgb() &&
                    shot.pixel(ScreenSize.width() / 2, ScreenSize.height() / 2) == PictureColour.rgb();
         },
         5000);
@@ -327,7 +268,11 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
 
     // A title-bar drag lands where the pointer leaves it: exactly with no window manager, else
     // within the pixel of the drag's first step.
-    ASSERT_TRUE(Drag(TitleSpot(group), QPoint(63, 41)));
+    const QRect beforeDrag = group;
+    EXPECT_TRUE(Drag(
+        window, TitleSpot(group), QPoint(63, 41), [&](QPoint moved) { return beforeDrag.translated(moved); },
+        HasManager() ? 1 : 0))
+        << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
     group.translate(63, 41);
     EXPECT_TRUE(WaitForGeometry(window, group, 5000, HasManager() ? 1 : 0))
         << "dragged to " << RectText(Geometry(window));
@@ -339,7 +284,7 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     // Not under xfwm4: after such a flick it takes the next drags and clicks itself, whether or
     // not it was told the move is off, and the checks below would only measure that.
     if (Manager != u"xfwm4") {
-        PauseForDoubleClick();
+        EndDoubleClick(group);
         const QPoint flick = TitleSpot(group);
         ASSERT_FALSE(X(QStringLiteral("xdotool"),
                        {QStringLiteral("mousemove"), QString::number(flick.x()), QString::number(flick.y()),
@@ -348,27 +293,27 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
                         QStringLiteral("mousemove"), QString::number(flick.x() + 60),
                         QString::number(flick.y() + 40), QStringLiteral("mouseup"), QStringLiteral("1")})
                          .isNull());
-        QTest::qWait(500);
+        // The pointer goes far from the flick, onto a caption button, and then onto another: each
+        // time the button lights up under it, so the program sees the pointer (no move holds it)
+        // and has handled the flick, and the window stays where the flick left it.
+        EXPECT_TRUE(HoverOver(window, 3)) << "the pointer is held after the flick";
         const QRect flicked = Geometry(window);
-        ASSERT_FALSE(
-            X(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(flick.x() + 200),
-                                          QString::number(flick.y() + 150)})
-                .isNull());
-        QTest::qWait(500);
+        EXPECT_TRUE(HoverOver(window, 4)) << "the pointer is held after the flick";
         EXPECT_EQ(Geometry(window), flicked) << "the window follows the pointer with the button up";
         group = Geometry(window);
-        PauseForDoubleClick();
     }
-
     // A border resize: the right border pulled 40 pixels, the left edge kept.
-    const QPoint rightBorder(group.right() - Frames.RightWidth / 2, group.center().y());
-    ASSERT_TRUE(Drag(rightBorder, QPoint(40, 0)));
+    const QPoint rightBorder(group.right() - Layout->Frames.RightWidth / 2, group.center().y());
+    const QRect beforeResize = group;
+    EXPECT_TRUE(Drag(window, rightBorder, QPoint(40, 0),
+                     [&](QPoint moved) { return beforeResize.adjusted(0, 0, moved.x(), 0); }))
+        << "the border did not follow the drag; the window stands at " << RectText(Geometry(window));
     group.setWidth(group.width() + 40);
     EXPECT_TRUE(WaitForGeometry(window, group)) << "resized to " << RectText(Geometry(window));
 
     if (HasManager()) {
         // Minimised by its button and by the window manager; each time restored whole.
-        PauseForDoubleClick();
+        EndDoubleClick(group);
         ASSERT_TRUE(Click(ButtonCentre(group, 2)));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Iconic(window); }, 5000)) << "the button did not minimise";
         X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), window});
@@ -384,11 +329,11 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     }
 
     // Rolled up and down (after the minimising and restoring above): the window resizes.
-    PauseForDoubleClick();
+    EndDoubleClick(group);
     ASSERT_TRUE(Click(ButtonCentre(group, 4)));
-    const QRect rolled(group.x(), group.y(), group.width(), Frames.TopRolledUpHeight);
+    const QRect rolled(group.x(), group.y(), group.width(), Layout->Frames.TopRolledUpHeight);
     EXPECT_TRUE(WaitForGeometry(window, rolled)) << "rolled up to " << RectText(Geometry(window));
-    PauseForDoubleClick();
+    EndDoubleClick(rolled);
     ASSERT_TRUE(Click(ButtonCentre(group, 4)));
     EXPECT_TRUE(WaitForGeometry(window, group)) << "rolled down to " << RectText(Geometry(window));
     EXPECT_TRUE(WaitForFrames(group)) << "frames after rolling down";
@@ -403,10 +348,11 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
             return order.indexOf(window) > order.indexOf(other);
         };
         for (const QPoint at :
-             {TitleSpot(group), group.topLeft() + QPoint(40, Frames.TopHeight + ToolbarHeight + 200)}) {
+             {TitleSpot(group), group.topLeft() + QPoint(40, Layout->Frames.TopHeight + ToolbarHeight + 200)}) {
             X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other});
             EXPECT_TRUE(QTest::qWaitFor([&] { return !groupOnTop(); }, 5000));
-            PauseForDoubleClick();
+            // No click in between to end a double click: it would raise the group itself. None
+            // is needed: each click is far from the last, and a move that far ends one.
             ASSERT_TRUE(Click(at));
             EXPECT_TRUE(QTest::qWaitFor(groupOnTop, 5000))
                 << "not raised by a click at " << at.x() << ", " << at.y();
@@ -431,9 +377,15 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
 
     // Dragged against the bottom edge: wherever the window manager lets the window stand, it
     // stands whole, the frames around the picture.
-    PauseForDoubleClick();
+    EndDoubleClick(group);
     const int down = ScreenSize.height() - group.bottom() + 60;
-    ASSERT_TRUE(Drag(TitleSpot(group), QPoint(0, down)));
+    // Each step goes down as far as the pointer, or stops at the screen's edge.
+    const int room = ScreenSize.height() - 1 - group.bottom();
+    const QRect beforeEdge = group;
+    EXPECT_TRUE(Server->Drag(TitleSpot(group), QPoint(0, down), [&](QPoint moved) {
+        const QRect now = Geometry(window);
+        return now.size() == beforeEdge.size() && now.y() >= beforeEdge.y() + std::min(moved.y(), room) - 1;
+    })) << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Geometry(window).y() > group.y() + down / 2; }, 5000));
     const QRect atEdge = Geometry(window);
     EXPECT_EQ(atEdge.size(), group.size()) << "the window keeps its size at the edge";
@@ -447,9 +399,9 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     ASSERT_TRUE(Program.waitForFinished(15000));
     const IniFile settings(Folder.filePath(QStringLiteral("orrelin.ini")));
     EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("X"), -1),
-              atEdge.x() + Frames.LeftWidth);
+              atEdge.x() + Layout->Frames.LeftWidth);
     EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Y"), -1),
-              atEdge.y() + Frames.TopHeight);
+              atEdge.y() + Layout->Frames.TopHeight);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "XServer.h"
+#include "frames/FrameComposition.h"
+#include "picture/Picture.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 namespace orrelin::test {
 
@@ -69,19 +75,13 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
     Manager->start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--")} + command);
     if (!Manager->waitForStarted(5000))
         return;
-    QElapsedTimer waiting;
-    waiting.start();
-    while (waiting.elapsed() < 20000 && Manager->state() == QProcess::Running) {
-        if (Run(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id #"))) {
-            ManagerReady = true;
-            break;
-        }
-        QTest::qWait(200);
-    }
-    // A moment more: a manager announces itself before it manages the windows already there.
-    QTest::qWait(1000);
+    const auto announced = [&] {
+        return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            .contains(QStringLiteral("window id #"));
+    };
+    static_cast<void>(
+        QTest::qWaitFor([&] { return Manager->state() != QProcess::Running || announced(); }, 20000));
+    ManagerReady = Manager->state() == QProcess::Running && announced() && ManagesAWindow();
 }
 
 QString XServer::Run(const QString &program, const QStringList &arguments) const
@@ -131,16 +131,108 @@ QImage XServer::Screenshot() const
 
 QImage XServer::WaitForScreen(const std::function<bool(const QImage &)> &accept, int timeoutMs) const
 {
-    QElapsedTimer timer;
-    timer.start();
     QImage shot;
-    do {
-        shot = Screenshot();
-        if (!shot.isNull() && accept(shot))
-            return shot;
-        QTest::qWait(100);
-    } while (timer.elapsed() < timeoutMs);
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            shot = Screenshot();
+            return !shot.isNull() && accept(shot);
+        },
+        timeoutMs));
     return shot;
+}
+
+bool XServer::ManagesAWindow()
+{
+    // A manager announces itself before it takes windows, so a window of our own shows when
+    // it has begun: once the manager lists it as a client, it manages what comes after.
+    QProcess probe;
+    probe.setProcessEnvironment(ClientEnvironment());
+    probe.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("orrelin-probe"),
+                                             QStringLiteral("-geometry"), QStringLiteral("+0+0"),
+                                             QStringLiteral("probe")});
+    if (!probe.waitForStarted(5000))
+        return false;
+    const auto listed = [&] {
+        const QStringList probes =
+            Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
+                                            QStringLiteral("orrelin-probe")})
+                .split(u'\n', Qt::SkipEmptyParts);
+        const QStringList clients = ClientStacking();
+        return std::any_of(probes.begin(), probes.end(),
+                           [&](const QString &window) { return clients.contains(window); });
+    };
+    const bool managed = QTest::qWaitFor(listed, 20000);
+    probe.terminate();
+    probe.waitForFinished(5000);
+    // Gone from the list too, so that it takes no focus or place from the program to come.
+    return QTest::qWaitFor([&] { return !listed(); }, 5000) && managed;
+}
+
+QStringList XServer::Windows(const QString &windowClass) const
+{
+    return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--class"), windowClass})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect XServer::Geometry(const QString &window) const
+{
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    if (info.isEmpty())
+        return {};
+    const auto number = [&](const char *label) {
+        const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(R"(:\s+(-?\d+))"));
+        return re.match(info).captured(1).toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+QString XServer::WindowName(const QString &window) const
+{
+    const QString name = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+    return name.isNull() ? name : name.trimmed();
+}
+
+QStringList XServer::ClientStacking() const
+{
+    const QString list =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    QStringList ids;
+    for (auto it = id.globalMatch(list); it.hasNext();)
+        ids << QString::number(it.next().captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+bool XServer::Xdotool(const QStringList &arguments) const
+{
+    return !Run(QStringLiteral("xdotool"), arguments).isNull();
+}
+
+bool XServer::Click(QPoint at, int button) const
+{
+    return Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QString::number(button)});
+}
+
+bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool(QPoint moved)> &follows,
+                   int timeoutMs) const
+{
+    const auto sign = [](int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+    const QPoint nudge(sign(delta.x()), sign(delta.y()));
+    bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                             QString::number(from.x() + nudge.x()), QString::number(from.y() + nudge.y())}) &&
+                    QTest::qWaitFor([&] { return follows(nudge); }, timeoutMs);
+    const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
+    for (int i = 1; i <= steps && followed; ++i) {
+        const QPoint moved = delta * i / steps;
+        followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + moved.x()),
+                            QString::number(from.y() + moved.y())}) &&
+                   QTest::qWaitFor([&] { return follows(moved); }, timeoutMs);
+    }
+    return Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && followed;
 }
 
 bool InstallProgram(const QString &folder)
@@ -160,6 +252,69 @@ bool InstallProgram(const QString &folder)
             return false;
     }
     return QDir().mkpath(folder + QStringLiteral("/Buttons/Default"));
+}
+
+SkinLayout::SkinLayout(const QString &programFolder)
+{
+    const QString skin = programFolder + QStringLiteral("/Skins/Default/");
+    const IniFile values(skin + QStringLiteral("values.ini"));
+    const MiddleSkinValues middle = ReadMiddleSkinValues(values);
+    Frames = middle.Frames;
+    PanelColour = QColor(middle.BackgroundColor[0] & 0xFF, middle.BackgroundColor[1] & 0xFF,
+                         middle.BackgroundColor[2] & 0xFF);
+    TitleBar = ReadTitleBarSkin(values);
+    ButtonPicture = LoadPicture(skin + QStringLiteral("active_min.png"));
+}
+
+QRect SkinLayout::GroupFor(const QRect &middle) const
+{
+    return middle.adjusted(-Frames.LeftWidth, -Frames.TopHeight, Frames.RightWidth, Frames.BottomHeight);
+}
+
+QRect SkinLayout::MiddleOf(const QRect &group) const
+{
+    return group.adjusted(Frames.LeftWidth, Frames.TopHeight, -Frames.RightWidth, -Frames.BottomHeight);
+}
+
+QRect SkinLayout::PanelOf(const QRect &group) const
+{
+    return MiddleOf(group).adjusted(0, ToolbarHeight, 0, 0);
+}
+
+QPoint SkinLayout::ButtonCentre(const QRect &group, int n) const
+{
+    const ButtonPlacement &p = TitleBar.ButtonPlacements[std::size_t(n - 1)][Look::Active];
+    return group.topLeft() + ButtonOriginFor(p, group.width()) +
+           QPoint(ButtonPicture.width() / 2, ButtonPicture.height() / 2);
+}
+
+QString SkinLayout::FramesFault(const QImage &shot, const QRect &group, bool rolledUp) const
+{
+    // Far from where the tests place windows: the screen's own colour.
+    const QRgb background = shot.pixel(5, shot.height() - 5);
+    const QRect middle = MiddleOf(group);
+    const std::pair<const char *, QPoint> frames[] = {
+        {"title bar", TitleSpot(group)},
+        {"left border", QPoint(group.left() + Frames.LeftWidth / 2, middle.center().y())},
+        {"right border", QPoint(group.right() - Frames.RightWidth / 2, middle.center().y())},
+        {"bottom border", QPoint(middle.center().x(), group.bottom() - Frames.BottomHeight / 2)}};
+    for (const auto &[name, at] : frames) {
+        if (shot.rect().contains(at) && shot.pixel(at) == background)
+            return QStringLiteral("no %1 at %2, %3").arg(QString::fromLatin1(name)).arg(at.x()).arg(at.y());
+        if (rolledUp)
+            break;
+    }
+    return {};
+}
+
+bool EndDoubleClick(const XServer &server, QPoint harmless)
+{
+    return server.Click(harmless, 2);
+}
+
+std::string RectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 } // namespace orrelin::test

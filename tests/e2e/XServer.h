@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "skin/FrameMetrics.h"
+#include "skin/SkinDescription.h"
+
+#include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -21,7 +27,8 @@ public:
     XServer &operator=(const XServer &) = delete;
 
     [[nodiscard]] bool IsRunning() const { return !Display.isEmpty(); }
-    // Whether the window manager asked for runs and announced itself on the root window.
+    // Whether the window manager asked for runs, announced itself on the root window and has
+    // taken a window of its own to manage.
     [[nodiscard]] bool WindowManagerReady() const { return ManagerReady; }
     // Runs program with arguments as a client of this server; its standard output, or a null
     // string when it failed or took longer than 10 s.
@@ -31,11 +38,33 @@ public:
     [[nodiscard]] QProcessEnvironment ClientEnvironment() const;
     // A screenshot of the whole screen; null when it could not be taken.
     [[nodiscard]] QImage Screenshot() const;
-    // Takes screenshots until accept returns true for one, for at most timeoutMs.
+    // Takes screenshots until accept returns true for one, for at most timeoutMs; the last one.
     [[nodiscard]] QImage WaitForScreen(const std::function<bool(const QImage &)> &accept,
                                        int timeoutMs) const;
 
+    // The mapped top-level windows of class windowClass (with a window manager, its clients),
+    // in decimal as xdotool names them.
+    [[nodiscard]] QStringList Windows(const QString &windowClass) const;
+    // The window's rectangle on the screen; null when the window is gone.
+    [[nodiscard]] QRect Geometry(const QString &window) const;
+    // The window's title; null when the window is gone.
+    [[nodiscard]] QString WindowName(const QString &window) const;
+    // The client windows the window manager lists, from bottom to top, in decimal.
+    [[nodiscard]] QStringList ClientStacking() const;
+
+    // Runs xdotool with arguments: keys, pointer moves, clicks. False when it failed.
+    bool Xdotool(const QStringList &arguments) const;
+    bool Click(QPoint at, int button = 1) const;
+    // Presses the first button at from, moves by delta and releases. After the press with a
+    // first step of one pixel, as a hand starts a drag, and after each further step of at most
+    // 10 pixels, waits until follows(movement so far) holds, so that each step is taken before
+    // the next; false when one was not within timeoutMs (the button is released all the same).
+    bool Drag(QPoint from, QPoint delta, const std::function<bool(QPoint moved)> &follows,
+              int timeoutMs = 5000) const;
+
 private:
+    [[nodiscard]] bool ManagesAWindow();
+
     std::unique_ptr<QProcess> Xvfb;
     std::unique_ptr<QProcess> Compositor;
     std::unique_ptr<QProcess> Manager;
@@ -43,7 +72,41 @@ private:
     bool ManagerReady = false;
 };
 
+// Where the installed program's Default skin and empty button set put the parts of the group.
+class SkinLayout {
+public:
+    explicit SkinLayout(const QString &programFolder);
+
+    static constexpr int ToolbarHeight = 53;
+
+    // The group window for a middle rectangle in the active, unrolled look, and back.
+    [[nodiscard]] QRect GroupFor(const QRect &middle) const;
+    [[nodiscard]] QRect MiddleOf(const QRect &group) const;
+    // The picture panel of a group window in the active, unrolled look.
+    [[nodiscard]] QRect PanelOf(const QRect &group) const;
+    // The middle of caption button n (1 close, 2 minimise, 3 maximise, 4 roll) of a group window.
+    [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const;
+    // A spot of the title bar with no button on it.
+    [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return group.topLeft() + QPoint(40, 12); }
+    // Why the screenshot shows no title bar or no border of the group window at group (only
+    // the title bar when rolled up); empty when it shows them all.
+    [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group, bool rolledUp = false) const;
+
+    FrameMetrics Frames;
+    QColor PanelColour; // the skin's background colour, around and behind the picture
+    TitleBarSkin TitleBar;
+    QImage ButtonPicture;
+};
+
 // Copies the built program, its skins and an empty button set into folder, as an install would.
 [[nodiscard]] bool InstallProgram(const QString &folder);
+
+// A click of another button, which Qt never takes as the first of a double click: after it,
+// a click where the last one was is a click of its own. Given a spot where a middle click does
+// nothing, such as SkinLayout::TitleSpot.
+bool EndDoubleClick(const XServer &server, QPoint harmless);
+
+// Text for a rectangle in failure messages: "x,y wxh".
+[[nodiscard]] std::string RectText(const QRect &r);
 
 } // namespace orrelin::test
