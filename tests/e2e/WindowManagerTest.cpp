@@ -125,17 +125,36 @@ protected:
     [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return test::SkinLayout::TitleSpot(group); }
     bool Click(QPoint at) const { return Server->Click(at); }
 
-    // A drag of the title bar or a border: each step waits for the window to be where the
-    // pointer puts it, within slack pixels of moved, the movement so far, applied to from.
+    // Tells when the program has taken a press just made, before the pointer moves: it reads
+    // the pointer then. Keys reach it after the press, so once a quarter turn and a turn back
+    // have shown, the press has been taken.
+    [[nodiscard]] bool PressTaken(const QString &window) const
+    {
+        const QSize size = Geometry(window).size();
+        return Server->Xdotool({QStringLiteral("key"), QStringLiteral("r")}) &&
+               QTest::qWaitFor(
+                   [&] {
+                       const QSize now = Geometry(window).size();
+                       return !now.isEmpty() && now != size;
+                   },
+                   5000) &&
+               Server->Xdotool({QStringLiteral("key"), QStringLiteral("shift+r")}) &&
+               QTest::qWaitFor([&] { return Geometry(window).size() == size; }, 5000);
+    }
+
+    // A drag of the title bar or a border: each step waits for the window to be at(movement so
+    // far), within slack pixels of its place.
     bool Drag(const QString &window, QPoint from, QPoint delta, const std::function<QRect(QPoint)> &at,
               int slack = 0) const
     {
-        return Server->Drag(from, delta, [&](QPoint moved) {
-            const QRect want = at(moved);
-            const QRect now = Geometry(window);
-            return now.size() == want.size() && std::abs(now.x() - want.x()) <= slack &&
-                   std::abs(now.y() - want.y()) <= slack;
-        });
+        return Server->Drag(
+            from, delta, [&] { return PressTaken(window); },
+            [&](QPoint moved) {
+                const QRect want = at(moved);
+                const QRect now = Geometry(window);
+                return now.size() == want.size() && std::abs(now.x() - want.x()) <= slack &&
+                       std::abs(now.y() - want.y()) <= slack;
+            });
     }
 
     // Whether caption button n (3 maximise or 4 roll) of the group at group shows its hover look.
@@ -379,19 +398,26 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     // stands whole, the frames around the picture.
     EndDoubleClick(group);
     const int down = ScreenSize.height() - group.bottom() + 60;
-    // Each step goes down as far as the pointer, or stops at the screen's edge.
+    // Each step goes down as far as the pointer; under a window manager it may stop at the
+    // screen's edge.
     const int room = ScreenSize.height() - 1 - group.bottom();
     const QRect beforeEdge = group;
-    EXPECT_TRUE(Server->Drag(TitleSpot(group), QPoint(0, down), [&](QPoint moved) {
-        const QRect now = Geometry(window);
-        return now.size() == beforeEdge.size() && now.y() >= beforeEdge.y() + std::min(moved.y(), room) - 1;
-    })) << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
+    EXPECT_TRUE(Server->Drag(
+        TitleSpot(group), QPoint(0, down), [&] { return PressTaken(window); },
+        [&](QPoint moved) {
+            const QRect now = Geometry(window);
+            if (!HasManager())
+                return now == beforeEdge.translated(moved);
+            return now.size() == beforeEdge.size() && now.y() >= beforeEdge.y() + std::min(moved.y(), room) - 1;
+        }))
+        << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Geometry(window).y() > group.y() + down / 2; }, 5000));
     const QRect atEdge = Geometry(window);
     EXPECT_EQ(atEdge.size(), group.size()) << "the window keeps its size at the edge";
     EXPECT_TRUE(WaitForFrames(atEdge)) << "frames at the bottom edge";
     if (!HasManager()) {
-        EXPECT_EQ(atEdge, group.translated(0, down)) << "with no window manager, exactly where dragged";
+        EXPECT_EQ(atEdge, group.translated(0, down))
+            << "with no window manager, exactly where dragged";
     }
 
     // Ending in order stores the middle window's place wherever the window ended.

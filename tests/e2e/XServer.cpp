@@ -216,14 +216,16 @@ bool XServer::Click(QPoint at, int button) const
                     QStringLiteral("click"), QString::number(button)});
 }
 
-bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool(QPoint moved)> &follows,
-                   int timeoutMs) const
+bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken,
+                   const std::function<bool(QPoint moved)> &follows, int timeoutMs) const
 {
     const auto sign = [](int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
     const QPoint nudge(sign(delta.x()), sign(delta.y()));
     bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                             QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                             QString::number(from.x() + nudge.x()), QString::number(from.y() + nudge.y())}) &&
+                             QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+                    taken() &&
+                    Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
+                             QString::number(from.y() + nudge.y())}) &&
                     QTest::qWaitFor([&] { return follows(nudge); }, timeoutMs);
     const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
     for (int i = 1; i <= steps && followed; ++i) {

@@ -55,12 +55,15 @@ public:
     // Runs xdotool with arguments: keys, pointer moves, clicks. False when it failed.
     bool Xdotool(const QStringList &arguments) const;
     bool Click(QPoint at, int button = 1) const;
-    // Presses the first button at from, moves by delta and releases. After the press with a
-    // first step of one pixel, as a hand starts a drag, and after each further step of at most
-    // 10 pixels, waits until follows(movement so far) holds, so that each step is taken before
-    // the next; false when one was not within timeoutMs (the button is released all the same).
-    bool Drag(QPoint from, QPoint delta, const std::function<bool(QPoint moved)> &follows,
-              int timeoutMs = 5000) const;
+    // Presses the first button at from, waits for taken() to tell that the program has taken
+    // the press (it reads the pointer then, so the pointer must stay until then), moves by delta
+    // in steps of at most 10 pixels and releases, waiting after each step until follows(movement
+    // so far) holds. The first step is a single pixel, as a hand starts a drag: a window manager
+    // that takes the drag over counts from where the pointer stood when it was asked. False when
+    // the press was not taken or a step not followed within timeoutMs (the button is released all
+    // the same).
+    bool Drag(QPoint from, QPoint delta, const std::function<bool()> &taken,
+              const std::function<bool(QPoint moved)> &follows, int timeoutMs = 5000) const;
 
 private:
     [[nodiscard]] bool ManagesAWindow();
