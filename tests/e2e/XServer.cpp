@@ -157,7 +157,7 @@ bool XServer::ManagesAWindow()
             Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
                                             QStringLiteral("orrelin-probe")})
                 .split(u'\n', Qt::SkipEmptyParts);
-        const QStringList clients = ClientStacking();
+        const QStringList clients = RootWindowList(QStringLiteral("_NET_CLIENT_LIST"));
         return std::any_of(probes.begin(), probes.end(),
                            [&](const QString &window) { return clients.contains(window); });
     };
@@ -196,8 +196,12 @@ QString XServer::WindowName(const QString &window) const
 
 QStringList XServer::ClientStacking() const
 {
-    const QString list =
-        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    return RootWindowList(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+}
+
+QStringList XServer::RootWindowList(const QString &property) const
+{
+    const QString list = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), property});
     static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
     QStringList ids;
     for (auto it = id.globalMatch(list); it.hasNext();)

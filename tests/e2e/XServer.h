@@ -67,6 +67,8 @@ public:
 
 private:
     [[nodiscard]] bool ManagesAWindow();
+    // The windows a root window property lists, in decimal.
+    [[nodiscard]] QStringList RootWindowList(const QString &property) const;
 
     std::unique_ptr<QProcess> Xvfb;
     std::unique_ptr<QProcess> Compositor;
