@@ -329,6 +329,19 @@ TEST_F(OpeningTest, CancellingTheOpenDialogChangesNothing)
     EXPECT_EQ(Middle->BoundsRect(), before);
 }
 
+TEST_F(OpeningTest, TheOpenDialogStartsInTheShownPicturesFolder)
+{
+    QString seen;
+    DialogDriver driver([&](QFileDialog &dialog) {
+        seen = dialog.directory().absolutePath();
+        dialog.reject();
+        return true;
+    });
+    Open(*Middle, Picture(QStringLiteral("holiday/shown.png")));
+    Middle->OpenFromDialog();
+    EXPECT_EQ(seen, QDir(Pictures.filePath(QStringLiteral("holiday"))).absolutePath());
+}
+
 class StepInFolderTest : public OpeningTest {
 protected:
     void SetUp() override
