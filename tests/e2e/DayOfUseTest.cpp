@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -46,6 +47,7 @@ struct Want {
     std::optional<QSize> Panel; // the panel's size, when the action decides it
     bool Zoomed = false;        // one colour of the picture fills the panel
     std::optional<QRect> Group; // the window's rectangle, when the action keeps it
+    bool Whole = false;         // the whole picture shows: each of its colours has its share
 };
 
 // A picture with outer colour a and its middle half in colour b.
@@ -81,8 +83,9 @@ protected:
         ASSERT_TRUE(Server->IsRunning()) << "Xvfb could not be started";
         ASSERT_TRUE(Server->WindowManagerReady()) << "openbox did not start";
         Layout = std::make_unique<test::SkinLayout>(Folder.path());
-        test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
-                        QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(Placement.x()).arg(Placement.y()).toUtf8());
+        test::WriteFile(
+            Folder.filePath(QStringLiteral("orrelin.ini")),
+            QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(Placement.x()).arg(Placement.y()).toUtf8());
         MakeFolder();
     }
 
@@ -124,7 +127,8 @@ protected:
         broken.replace(idat + 4, length, QByteArray(length, char(0x5A)));
         test::WriteFile(PicturePath(QStringLiteral("02-broken.png")), broken);
 
-        ASSERT_TRUE(Framed({1000, 700}, green, navy).save(PicturePath(QStringLiteral("03-meadow.jpg")), "JPEG", 92));
+        ASSERT_TRUE(
+            Framed({1000, 700}, green, navy).save(PicturePath(QStringLiteral("03-meadow.jpg")), "JPEG", 92));
         add("03-meadow.jpg", {1000, 700}, {green, navy});
 
         test::WriteFile(PicturePath(QStringLiteral("04-notes.png")), "Shopping: bread, milk, film.\n");
@@ -134,11 +138,12 @@ protected:
         const QString second = Folder.filePath(QStringLiteral("frame2.png"));
         ASSERT_TRUE(Framed({240, 180}, blue, orange).save(first));
         ASSERT_TRUE(Framed({240, 180}, orange, blue).save(second));
-        ASSERT_FALSE(Server->Run(QStringLiteral("convert"), {QStringLiteral("-delay"), QStringLiteral("30"),
-                                                              first, second, QStringLiteral("-loop"),
-                                                              QStringLiteral("0"),
-                                                              PicturePath(QStringLiteral("05-beacon.gif"))})
-                         .isNull());
+        ASSERT_FALSE(
+            Server
+                ->Run(QStringLiteral("convert"),
+                      {QStringLiteral("-delay"), QStringLiteral("30"), first, second, QStringLiteral("-loop"),
+                       QStringLiteral("0"), PicturePath(QStringLiteral("05-beacon.gif"))})
+                .isNull());
         add("05-beacon.gif", {240, 180}, {blue, orange});
 
         // Upright 300 x 450; stored as the camera held it, 450 x 300, turned by its orientation.
@@ -149,7 +154,8 @@ protected:
         const QString tiny = Folder.filePath(QStringLiteral("tiny.png"));
         ASSERT_TRUE(Framed({96, 64}, pink, olive).save(tiny));
         ASSERT_FALSE(
-            Server->Run(QStringLiteral("convert"), {tiny, PicturePath(QStringLiteral("07-tiny.gif"))}).isNull());
+            Server->Run(QStringLiteral("convert"), {tiny, PicturePath(QStringLiteral("07-tiny.gif"))})
+                .isNull());
         add("07-tiny.gif", {96, 64}, {pink, olive});
 
         // Wider than the screen: halved.
@@ -179,7 +185,8 @@ protected:
         Program.setProcessChannelMode(QProcess::ForwardedChannels);
         Program.start(Folder.filePath(QStringLiteral("orrelin")), {PicturePath(name)});
         ASSERT_TRUE(Program.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Server->Windows(QStringLiteral("orrelin")).size() == 1; }, 20000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Server->Windows(QStringLiteral("orrelin")).size() == 1; }, 20000))
             << "the window never showed";
         Window = Server->Windows(QStringLiteral("orrelin")).front();
     }
@@ -216,9 +223,9 @@ protected:
             if (seen.Group != QRect(QPoint(0, 0), ScreenSize))
                 return QStringLiteral("in full screen, the window is %1").arg(at);
             const QSize shown = want.Panel.value_or(QSize());
-            panel = QRect(QPoint((ScreenSize.width() - shown.width()) / 2,
-                                 (ScreenSize.height() - shown.height()) / 2),
-                          shown);
+            panel = QRect(
+                QPoint((ScreenSize.width() - shown.width()) / 2, (ScreenSize.height() - shown.height()) / 2),
+                shown);
             if (!Near(seen.Shot.pixel(3, 3), Layout->PanelColour, 0))
                 return QStringLiteral("in full screen, the screen's corner is not the skin's colour");
             break;
@@ -227,7 +234,8 @@ protected:
             // The smallest picture of the folder is 96 x 64: a panel narrower or lower than a
             // fraction of that is a window collapsed to a strip.
             if (seen.Group.width() < frames.LeftWidth + frames.RightWidth + 16 ||
-                seen.Group.height() < frames.TopHeight + frames.BottomHeight + test::SkinLayout::ToolbarHeight + 16)
+                seen.Group.height() <
+                    frames.TopHeight + frames.BottomHeight + test::SkinLayout::ToolbarHeight + 16)
                 return QStringLiteral("the window has collapsed to %1").arg(at);
             if (const QString fault = Layout->FramesFault(seen.Shot, seen.Group); !fault.isEmpty())
                 return fault;
@@ -281,13 +289,16 @@ protected:
                                     .arg(text);
         if (want.MessageOnly)
             return message ? QString() : QStringLiteral("no message: ") + content;
-        if (!pictureShown && !message)
-            return QStringLiteral("neither picture nor message: ") + content;
+        if (!pictureShown)
+            return message ? QString() : QStringLiteral("neither picture nor message: ") + content;
         // Fitted, zoomed, cropped or full screen, the picture covers the whole panel.
-        if (pictureShown && skin * 100 > samples * 3)
+        if (skin * 100 > samples * 3)
             return QStringLiteral("the picture leaves part of the panel empty: ") + content;
         if (want.Zoomed && most * 10 < samples * 9)
             return QStringLiteral("not zoomed in: ") + content;
+        // Unzoomed, the middle colour takes a quarter of the picture, the outer one the rest.
+        if (want.Whole && std::any_of(counts.begin(), counts.end(), [&](int n) { return n * 10 < samples; }))
+            return QStringLiteral("not the whole picture: ") + content;
         return {};
     }
 
@@ -330,7 +341,15 @@ protected:
     [[nodiscard]] Want Showing(const char *name) const
     {
         const QString file = QString::fromLatin1(name);
-        return Want{Want::Kind::Window, file, false, Pictures.at(file).Shown, false, {}};
+        return Want{Want::Kind::Window, file, false, Pictures.at(file).Shown, false, {}, true};
+    }
+
+    // The window as a picture of the folder shows in it, zoomed in or not.
+    [[nodiscard]] Want MaybeZoomed(const char *name) const
+    {
+        Want want = Showing(name);
+        want.Whole = false;
+        return want;
     }
 
     bool Key(const char *key) const
@@ -373,16 +392,17 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     // Zoomed in about the middle of the panel, then onward to a larger and a smaller picture.
     const QPoint centre = PanelCentre();
     ASSERT_TRUE(Server->Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
-                                 QString::number(centre.y()), QStringLiteral("keydown"), QStringLiteral("ctrl"),
-                                 QStringLiteral("click"), QStringLiteral("4"), QStringLiteral("keyup"),
-                                 QStringLiteral("ctrl")}));
+                                 QString::number(centre.y()), QStringLiteral("keydown"),
+                                 QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("4"),
+                                 QStringLiteral("keyup"), QStringLiteral("ctrl")}));
     Want zoomed = Showing("01-harbour.png");
     zoomed.Zoomed = true;
+    zoomed.Whole = false;
     Settle("zoom in", zoomed);
     ASSERT_TRUE(Key("Right"));
-    Settle("step zoomed to a larger picture", Showing("03-meadow.jpg"));
+    Settle("step zoomed to a larger picture", MaybeZoomed("03-meadow.jpg"));
     ASSERT_TRUE(Key("Right"));
-    Settle("step zoomed to a smaller picture", Showing("05-beacon.gif"));
+    Settle("step zoomed to a smaller picture", MaybeZoomed("05-beacon.gif"));
     ASSERT_TRUE(Key("1"));
     Settle("back to 1:1", Showing("05-beacon.gif"));
 
@@ -391,13 +411,15 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     const QRect panel = Layout->PanelOf(Server->Geometry(Window));
     const QPoint from = panel.topLeft() + QPoint(panel.width() * 3 / 10, panel.height() * 3 / 10);
     const QPoint to = panel.topLeft() + QPoint(panel.width() * 7 / 10, panel.height() * 7 / 10);
-    ASSERT_TRUE(Server->Xdotool(
-        {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"),
-         QStringLiteral("1"), QStringLiteral("mousemove"), QString::number((from.x() + to.x()) / 2),
-         QString::number((from.y() + to.y()) / 2), QStringLiteral("mousemove"), QString::number(to.x()),
-         QString::number(to.y()), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        Server->Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                         QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                         QString::number((from.x() + to.x()) / 2), QString::number((from.y() + to.y()) / 2),
+                         QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y()),
+                         QStringLiteral("mouseup"), QStringLiteral("1")}));
     Want cropped = Showing("05-beacon.gif");
     cropped.Panel = QSize(to.x() - from.x(), to.y() - from.y());
+    cropped.Whole = false;
     Settle("crop", cropped);
     ASSERT_TRUE(Key("m"));
     ASSERT_TRUE(Key("Right"));
@@ -414,9 +436,10 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
                                  QStringLiteral("ctrl"), QStringLiteral("click"), QStringLiteral("4"),
                                  QStringLiteral("keyup"), QStringLiteral("ctrl")}));
     turned.Zoomed = true;
+    turned.Whole = false;
     Settle("zoom in on the turned picture", turned);
     ASSERT_TRUE(Key("Right"));
-    Settle("step zoomed to the smallest picture", Showing("07-tiny.gif"));
+    Settle("step zoomed to the smallest picture", MaybeZoomed("07-tiny.gif"));
     ASSERT_TRUE(Key("1"));
     Settle("back to 1:1 on the smallest picture", Showing("07-tiny.gif"));
 
@@ -444,7 +467,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
         ASSERT_TRUE(test::EndDoubleClick(*Server, test::SkinLayout::TitleSpot(group)));
         ASSERT_TRUE(Server->Click(Layout->ButtonCentre(group, 4)));
     };
-    Want rolled{Want::Kind::RolledUp, {}, false, {}, false, {}};
+    const Want rolled{Want::Kind::RolledUp, {}, false, {}, false, {}, false};
     ASSERT_NO_FATAL_FAILURE(roll(windowed));
     Settle("roll up", rolled);
     ASSERT_NO_FATAL_FAILURE(roll(windowed));
@@ -458,31 +481,26 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     // The window is remembered unrolled.
     const IniFile settings(Folder.filePath(QStringLiteral("orrelin.ini")));
     const QRect middle = Layout->MiddleOf(windowed);
-    EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Height"), -1), middle.height())
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Height"), -1),
+              middle.height())
         << "closed while rolled up, the window is remembered rolled up";
 
-    // Started again on the text file: the window where it was, whole, with a message; still
-    // whole with something to show when the message's time is over; then stepping goes on from
-    // the file that could not be opened.
+    // Started again on the text file: the window where it stood, whole, with a message. A click
+    // on the panel, which takes a message away from over a picture, leaves it over an empty one;
+    // the caption button lighting up under the pointer afterwards tells that the click was taken.
+    // Then a step goes on from the file that could not be opened.
     ASSERT_NO_FATAL_FAILURE(Start(QStringLiteral("04-notes.png")));
-    Want failed{Want::Kind::Window, {}, true, middle.size() - QSize(0, test::SkinLayout::ToolbarHeight), false,
-                {}};
+    const Want failed{Want::Kind::Window,
+                      {},
+                      true,
+                      middle.size() - QSize(0, test::SkinLayout::ToolbarHeight),
+                      false,
+                      {},
+                      false};
     Settle("start on a file that is not a picture", failed, 15000);
-    static_cast<void>(Server->WaitForScreen(
-        [&](const QImage &shot) {
-            const QRect now = Layout->PanelOf(Server->Geometry(Window));
-            const QRect lower = now.adjusted(0, now.height() / 2, 0, 0) & shot.rect();
-            for (int y = lower.top(); y <= lower.bottom(); y += 2) {
-                for (int x = lower.left(); x <= lower.right(); x += 2) {
-                    const QRgb p = shot.pixel(x, y);
-                    if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200)
-                        return false;
-                }
-            }
-            return true;
-        },
-        8000));
-    Settle("the message's time is over", Want{Want::Kind::Window, {}, true, {}, false, {}});
+    ASSERT_TRUE(Server->Click(PanelCentre()));
+    EXPECT_TRUE(test::HoverOver(*Server, *Layout, Window, 4)) << "the click on the panel was not taken";
+    Settle("click on the message", failed);
     ASSERT_TRUE(Key("Right"));
     Settle("step after a failed start", Showing("05-beacon.gif"));
     ASSERT_TRUE(Key("q"));

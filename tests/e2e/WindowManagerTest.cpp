@@ -55,8 +55,6 @@ protected:
         }
 
         Layout = std::make_unique<test::SkinLayout>(Folder.path());
-        HoverMax = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/mouseover_Max.png")));
-        HoverRoll = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/mouseover_Roll.png")));
     }
 
     void TearDown() override
@@ -121,7 +119,10 @@ protected:
     }
 
     [[nodiscard]] QRect GroupFor(const QRect &middle) const { return Layout->GroupFor(middle); }
-    [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const { return Layout->ButtonCentre(group, n); }
+    [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const
+    {
+        return Layout->ButtonCentre(group, n);
+    }
     [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return test::SkinLayout::TitleSpot(group); }
     bool Click(QPoint at) const { return Server->Click(at); }
 
@@ -157,40 +158,17 @@ protected:
             });
     }
 
-    // Whether caption button n (3 maximise or 4 roll) of the group at group shows its hover look.
-    [[nodiscard]] bool Hovered(const QImage &shot, const QRect &group, int n) const
-    {
-        const QImage &hover = n == 3 ? HoverMax : HoverRoll;
-        const QPoint centre = ButtonCentre(group, n);
-        if (!shot.rect().contains(centre))
-            return false;
-        const QColor seen = shot.pixelColor(centre);
-        const QColor drawn = hover.pixelColor(hover.width() / 2, hover.height() / 2);
-        return std::abs(seen.red() - drawn.red()) <= 3 && std::abs(seen.green() - drawn.green()) <= 3 &&
-               std::abs(seen.blue() - drawn.blue()) <= 3;
-    }
-
-    // Puts the pointer on caption button n of the window, wherever the window stands, until the
-    // button shows its hover look: the program has then handled every pointer event before, and
-    // nobody holds the pointer for a move.
     bool HoverOver(const QString &window, int n) const
     {
-        return QTest::qWaitFor(
-            [&] {
-                const QRect group = Geometry(window);
-                const QPoint centre = ButtonCentre(group, n);
-                return Server->Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
-                                        QString::number(centre.y())}) &&
-                       Hovered(Server->Screenshot(), group, n);
-            },
-            5000);
+        return test::HoverOver(*Server, *Layout, window, n);
     }
 
     [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group) const
     {
         if (const QString fault = Layout->FramesFault(shot, group); !fault.isEmpty())
             return fault;
-        const QPoint panel = Layout->PanelOf(group).topLeft() + QPoint(Layout->PanelOf(group).width() / 2, 10);
+        const QPoint panel =
+            Layout->PanelOf(group).topLeft() + QPoint(Layout->PanelOf(group).width() / 2, 10);
         if (shot.rect().contains(panel) && shot.pixel(panel) != PictureColour.rgb())
             return QStringLiteral("no picture at %1, %2").arg(panel.x()).arg(panel.y());
         return {};
@@ -218,8 +196,6 @@ protected:
     QProcess Program;
     QProcess Other;
     std::unique_ptr<test::SkinLayout> Layout;
-    QImage HoverMax;
-    QImage HoverRoll;
 };
 
 TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
@@ -366,8 +342,8 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
             const QStringList order = Stacking();
             return order.indexOf(window) > order.indexOf(other);
         };
-        for (const QPoint at :
-             {TitleSpot(group), group.topLeft() + QPoint(40, Layout->Frames.TopHeight + ToolbarHeight + 200)}) {
+        for (const QPoint at : {TitleSpot(group), group.topLeft() + QPoint(40, Layout->Frames.TopHeight +
+                                                                                   ToolbarHeight + 200)}) {
             X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other});
             EXPECT_TRUE(QTest::qWaitFor([&] { return !groupOnTop(); }, 5000));
             // No click in between to end a double click: it would raise the group itself. None
@@ -408,7 +384,8 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
             const QRect now = Geometry(window);
             if (!HasManager())
                 return now == beforeEdge.translated(moved);
-            return now.size() == beforeEdge.size() && now.y() >= beforeEdge.y() + std::min(moved.y(), room) - 1;
+            return now.size() == beforeEdge.size() &&
+                   now.y() >= beforeEdge.y() + std::min(moved.y(), room) - 1;
         }))
         << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Geometry(window).y() > group.y() + down / 2; }, 5000));
@@ -416,8 +393,7 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     EXPECT_EQ(atEdge.size(), group.size()) << "the window keeps its size at the edge";
     EXPECT_TRUE(WaitForFrames(atEdge)) << "frames at the bottom edge";
     if (!HasManager()) {
-        EXPECT_EQ(atEdge, group.translated(0, down))
-            << "with no window manager, exactly where dragged";
+        EXPECT_EQ(atEdge, group.translated(0, down)) << "with no window manager, exactly where dragged";
     }
 
     // Ending in order stores the middle window's place wherever the window ended.

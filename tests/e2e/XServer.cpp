@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "XServer.h"
+
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/IniFile.h"
@@ -76,7 +77,8 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
     if (!Manager->waitForStarted(5000))
         return;
     const auto announced = [&] {
-        return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+        return Run(QStringLiteral("xprop"),
+                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .contains(QStringLiteral("window id #"));
     };
     static_cast<void>(
@@ -147,15 +149,15 @@ bool XServer::ManagesAWindow()
     // it has begun: once the manager lists it as a client, it manages what comes after.
     QProcess probe;
     probe.setProcessEnvironment(ClientEnvironment());
-    probe.start(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("orrelin-probe"),
-                                             QStringLiteral("-geometry"), QStringLiteral("+0+0"),
-                                             QStringLiteral("probe")});
+    probe.start(QStringLiteral("xmessage"),
+                {QStringLiteral("-name"), QStringLiteral("orrelin-probe"), QStringLiteral("-geometry"),
+                 QStringLiteral("+0+0"), QStringLiteral("probe")});
     if (!probe.waitForStarted(5000))
         return false;
     const auto listed = [&] {
         const QStringList probes =
-            Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
-                                            QStringLiteral("orrelin-probe")})
+            Run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("orrelin-probe")})
                 .split(u'\n', Qt::SkipEmptyParts);
         const QStringList clients = RootWindowList(QStringLiteral("_NET_CLIENT_LIST"));
         return std::any_of(probes.begin(), probes.end(),
@@ -225,8 +227,8 @@ bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken
 {
     const auto sign = [](int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
     const QPoint nudge(sign(delta.x()), sign(delta.y()));
-    bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                             QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+    bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()),
+                             QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) &&
                     taken() &&
                     Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
                              QString::number(from.y() + nudge.y())}) &&
@@ -270,6 +272,33 @@ SkinLayout::SkinLayout(const QString &programFolder)
                          middle.BackgroundColor[2] & 0xFF);
     TitleBar = ReadTitleBarSkin(values);
     ButtonPicture = LoadPicture(skin + QStringLiteral("active_min.png"));
+    for (std::size_t n = 0; n < HoverPictures.size(); ++n)
+        HoverPictures[n] = LoadPicture(skin + QString::fromUtf16(CaptionButtonFileNames[n].MouseOver));
+}
+
+bool SkinLayout::ShowsHover(const QImage &shot, const QRect &group, int n) const
+{
+    const QImage &hover = HoverPictures[std::size_t(n - 1)];
+    const QPoint centre = ButtonCentre(group, n);
+    if (hover.isNull() || !shot.rect().contains(centre))
+        return false;
+    const QColor seen = shot.pixelColor(centre);
+    const QColor drawn = hover.pixelColor(hover.width() / 2, hover.height() / 2);
+    return std::abs(seen.red() - drawn.red()) <= 3 && std::abs(seen.green() - drawn.green()) <= 3 &&
+           std::abs(seen.blue() - drawn.blue()) <= 3;
+}
+
+bool HoverOver(const XServer &server, const SkinLayout &layout, const QString &window, int n, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QRect group = server.Geometry(window);
+            const QPoint centre = layout.ButtonCentre(group, n);
+            return server.Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()),
+                                   QString::number(centre.y())}) &&
+                   layout.ShowsHover(server.Screenshot(), group, n);
+        },
+        timeoutMs);
 }
 
 QRect SkinLayout::GroupFor(const QRect &middle) const

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,8 @@ public:
     [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const;
     // A spot of the title bar with no button on it.
     [[nodiscard]] static QPoint TitleSpot(const QRect &group) { return group.topLeft() + QPoint(40, 12); }
+    // Whether caption button n of the group at group shows its hover look in the screenshot.
+    [[nodiscard]] bool ShowsHover(const QImage &shot, const QRect &group, int n) const;
     // Why the screenshot shows no title bar or no border of the group window at group (only
     // the title bar when rolled up); empty when it shows them all.
     [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group, bool rolledUp = false) const;
@@ -101,7 +104,14 @@ public:
     QColor PanelColour; // the skin's background colour, around and behind the picture
     TitleBarSkin TitleBar;
     QImage ButtonPicture;
+    std::array<QImage, CaptionButtonCount> HoverPictures;
 };
+
+// Puts the pointer on caption button n of window, wherever the window stands, until the button
+// shows its hover look: the program has then handled every pointer event before (and every key),
+// and nobody holds the pointer for a move. False when it did not within timeoutMs.
+bool HoverOver(const XServer &server, const SkinLayout &layout, const QString &window, int n,
+               int timeoutMs = 5000);
 
 // Copies the built program, its skins and an empty button set into folder, as an install would.
 [[nodiscard]] bool InstallProgram(const QString &folder);
