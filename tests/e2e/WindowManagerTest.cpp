@@ -163,6 +163,8 @@ protected:
         return test::HoverOver(*Server, *Layout, window, n);
     }
 
+    // Why the screenshot does not show the group window at group with its frames and the picture
+    // in its panel; empty when it does.
     [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group) const
     {
         if (const QString fault = Layout->FramesFault(shot, group); !fault.isEmpty())

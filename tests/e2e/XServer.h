@@ -116,9 +116,10 @@ bool HoverOver(const XServer &server, const SkinLayout &layout, const QString &w
 // Copies the built program, its skins and an empty button set into folder, as an install would.
 [[nodiscard]] bool InstallProgram(const QString &folder);
 
-// A click of another button, which Qt never takes as the first of a double click: after it,
-// a click where the last one was is a click of its own. Given a spot where a middle click does
-// nothing, such as SkinLayout::TitleSpot.
+// A middle click: Qt takes a press as the second of a double click only after a press of the
+// same button, so after it a click where the last one was is a click of its own. Given a spot
+// where a middle click does nothing, such as SkinLayout::TitleSpot (on a caption button it
+// runs the button).
 bool EndDoubleClick(const XServer &server, QPoint harmless);
 
 // Text for a rectangle in failure messages: "x,y wxh".
