@@ -2,6 +2,7 @@
 // A day of use, end to end: the real binary under openbox with a compositing manager, driven by
 // keys and the mouse through a folder of mixed, broken and disguised pictures. After every
 // action the screen must show the whole window with a picture or a message in its panel.
+// ORRELIN_E2E_SHOTS=FOLDER keeps the screenshot of every action there.
 #include "../picture/PictureFixtures.h"
 #include "TestSupport.h"
 #include "XServer.h"
@@ -33,7 +34,6 @@ constexpr QPoint Placement(120, 90); // the middle window's place at the first s
 
 // A picture of the folder: its colour outside and the colour of its middle half.
 struct FolderPicture {
-    const char *Name;
     QSize Shown; // the panel's size in the window, upright and fitted to the screen
     std::vector<QColor> Colours;
 };
@@ -108,7 +108,7 @@ protected:
     void MakeFolder()
     {
         const auto add = [&](const char *name, QSize shown, std::vector<QColor> colours) {
-            Pictures[QString::fromLatin1(name)] = FolderPicture{name, shown, std::move(colours)};
+            Pictures[QString::fromLatin1(name)] = FolderPicture{shown, std::move(colours)};
         };
         ASSERT_TRUE(QDir(Folder.path()).mkpath(QStringLiteral("pictures")));
         const QColor red(200, 60, 50), yellow(235, 190, 50), green(60, 150, 70), navy(40, 70, 150),
