@@ -37,16 +37,9 @@ std::vector<int> RollDownHeights(int unrolledHeight)
 
 void TfrmMiddle::RollStep(int x, int y, int width, int height, bool show)
 {
-    PlacementFlags flags = Placement::NoZOrder;
-    if (show)
-        flags |= Placement::ShowWindow;
-    const GroupRects g = GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames(), frmTop->Top());
-    WindowBatch batch(4);
-    batch.Add(*this, g.Middle, flags);
-    batch.Add(*frmBottom, g.Bottom, flags);
-    batch.Add(*frmRight, g.Right, flags);
-    batch.Add(*frmLeft, g.Left, flags);
-    batch.Apply();
+    // The title bar stays where it is, at its own height.
+    ApplyGroupRects(GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames(), frmTop->Top()), show,
+                    false);
     // Each step must reach the screen before the next, without handling queued input.
     for (QWidget *w : std::initializer_list<QWidget *>{this, frmBottom, frmRight, frmLeft, frmTop}) {
         if (w->isVisible())

@@ -182,14 +182,7 @@ void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
         return;
     }
     // Cut where its far edge would pass int: a button set may make the window that tall.
-    const GroupRects g = GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames());
-    WindowBatch batch(5);
-    batch.Add(*frmTop, g.Top, Placement::NoZOrder);
-    batch.Add(*this, g.Middle, Placement::NoZOrder);
-    batch.Add(*frmBottom, g.Bottom, Placement::NoZOrder);
-    batch.Add(*frmRight, g.Right, Placement::NoZOrder);
-    batch.Add(*frmLeft, g.Left, Placement::NoZOrder);
-    batch.Apply();
+    ApplyGroupRects(GroupRectsFor(SafeRect(x, y, width, height), CurrentFrames()));
 
     if (!RolledUp && !frmBottom->Visible())
         frmBottom->Show();
@@ -199,6 +192,21 @@ void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
         frmRight->Show();
     if (!RolledUp && !frmLeft->Visible())
         frmLeft->Show();
+}
+
+void TfrmMiddle::ApplyGroupRects(const GroupRects &rects, bool show, bool withTitleBar)
+{
+    PlacementFlags flags = Placement::NoZOrder;
+    if (show)
+        flags |= Placement::ShowWindow;
+    WindowBatch batch(5);
+    if (withTitleBar)
+        batch.Add(*frmTop, rects.Top, flags);
+    batch.Add(*this, rects.Middle, flags);
+    batch.Add(*frmBottom, rects.Bottom, flags);
+    batch.Add(*frmRight, rects.Right, flags);
+    batch.Add(*frmLeft, rects.Left, flags);
+    batch.Apply();
 }
 
 void TfrmMiddle::RenderFrames(int width, int height)

@@ -112,6 +112,10 @@ public:
     // Places the five windows around the middle rectangle in one batch, then shows the frames
     // whose visibility property is still off (the lower three not while rolled up).
     void PlaceWindowGroup(int x, int y, int width, int height);
+    // Applies the group's rectangles in one batch, the title bar's too unless withTitleBar is
+    // off, showing the windows too when show is set; the one way every move, resize and roll
+    // step reaches the windows.
+    void ApplyGroupRects(const GroupRects &rects, bool show = false, bool withTitleBar = true);
     // Renders the four frames for a middle rectangle of width x height; moves nothing.
     void RenderFrames(int width, int height);
     // The picture size at which the framed picture fits the screen in the current look.

@@ -9,7 +9,6 @@
 #include "platform/FormGroup.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
-#include "platform/WindowBatch.h"
 #include "toolbar/ViewerCommands.h"
 
 #include <QHelpEvent>
@@ -146,15 +145,8 @@ void TfrmTop::Timer1Timer()
         f.Top = Height();
         titleTop = int(std::clamp<qint64>(Top() + dy, INT_MIN, INT_MAX));
     }
-    const GroupRects g = GroupRectsFor(
-        SafeRect(m.Left() + dx, m.Top() + dy, m.Width(), m.RolledUp ? 0 : m.Height()), f, titleTop);
-    WindowBatch batch(5);
-    batch.Add(m, g.Middle, Placement::NoZOrder);
-    batch.Add(*m.frmBottom, g.Bottom, Placement::NoZOrder);
-    batch.Add(*m.frmRight, g.Right, Placement::NoZOrder);
-    batch.Add(*this, g.Top, Placement::NoZOrder);
-    batch.Add(*m.frmLeft, g.Left, Placement::NoZOrder);
-    batch.Apply();
+    m.ApplyGroupRects(GroupRectsFor(
+        SafeRect(m.Left() + dx, m.Top() + dy, m.Width(), m.RolledUp ? 0 : m.Height()), f, titleTop));
 
     for (FrameWindow *frame :
          std::initializer_list<FrameWindow *>{m.frmBottom, this, m.frmRight, m.frmLeft}) {

@@ -386,9 +386,12 @@ public:
             const std::lock_guard lock(Lock);
             Threads.push_back(thread);
         }
+        // finished comes from the thread as it ends: the wait is for its last few steps.
         QObject::connect(thread, &QThread::finished, qApp, [this, thread] {
-            if (Remove(thread))
-                thread->deleteLater();
+            if (Remove(thread)) {
+                thread->wait();
+                delete thread;
+            }
         });
     }
 

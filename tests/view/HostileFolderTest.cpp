@@ -89,7 +89,7 @@ TEST_F(HostileFolderTest, TenThousandFilesStepInNameOrder)
     const QString dir = Pictures.path();
     for (int i = 0; i < 10000; ++i)
         ASSERT_TRUE(RawFile(dir, QStringLiteral("%1.png").arg(i, 5, 10, QChar(u'0')).toUtf8()));
-    for (const char *name : {"00000.png", "04999.png", "05000.png", "05001.png", "05002.png"})
+    for (const char *name : {"00000.png", "04999.png", "05000.png", "05001.png", "05002.png", "09999.png"})
         ASSERT_TRUE(RawFile(dir, name, PngBytes({30, 20})));
     test::Open(*Middle, dir + QStringLiteral("/05000.png"));
     ASSERT_EQ(Middle->CurrentImage->size(), QSize(30, 20));

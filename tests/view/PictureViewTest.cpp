@@ -76,15 +76,22 @@ TEST_F(PictureViewTest, PaintsTheZoomedPartOverThePanelAndFollowsItsShape)
     EXPECT_EQ(painted.pixelColor(410, 210), QColor(Qt::yellow));
 }
 
-TEST_F(PictureViewTest, TheSkinColourShowsOpaqueWhereThePictureEnds)
+TEST_F(PictureViewTest, TheSkinColourShowsOpaqueWhereThePictureIsClear)
 {
-    ShowQuarters({400, 300});
+    // The right half clear.
+    QImage picture = test::QuartersPicture({400, 300});
+    {
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(200, 0, 200, 300, Qt::transparent);
+    }
+    test::Open(*Middle, test::WritePng(Pictures.filePath(QStringLiteral("half.png")), picture));
+    Middle->Show();
     Middle->BackgroundColor[0] = 300; // only the low 8 bits count: 44
     Middle->BackgroundColor[1] = 40;
     Middle->BackgroundColor[2] = -196; // 60
-    Middle->PanX = 200;                // kept from a zoomed view
     const QImage painted = PaintedPanel(*Middle);
-    EXPECT_EQ(painted.pixelColor(100, 50), QColor(Qt::green));
+    EXPECT_EQ(painted.pixelColor(100, 50), QColor(Qt::red));
     EXPECT_EQ(painted.pixelColor(300, 50), QColor(44, 40, 60));
 }
 
