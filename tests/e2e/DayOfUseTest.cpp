@@ -48,6 +48,7 @@ struct Want {
     bool Zoomed = false;        // one colour of the picture fills the panel
     std::optional<QRect> Group; // the window's rectangle, when the action keeps it
     bool Whole = false;         // the whole picture shows: each of its colours has its share
+    bool Message = false;       // a message shows, over the picture or alone
 };
 
 // A picture with outer colour a and its middle half in colour b.
@@ -289,6 +290,8 @@ protected:
                                     .arg(text);
         if (want.MessageOnly)
             return message ? QString() : QStringLiteral("no message: ") + content;
+        if (want.Message && !message)
+            return QStringLiteral("no message: ") + content;
         if (!pictureShown)
             return message ? QString() : QStringLiteral("neither picture nor message: ") + content;
         // Fitted, zoomed, cropped or full screen, the picture covers the whole panel.
@@ -341,7 +344,7 @@ protected:
     [[nodiscard]] Want Showing(const char *name) const
     {
         const QString file = QString::fromLatin1(name);
-        return Want{Want::Kind::Window, file, false, Pictures.at(file).Shown, false, {}, true};
+        return Want{Want::Kind::Window, file, false, Pictures.at(file).Shown, false, {}, true, false};
     }
 
     // The window as a picture of the folder shows in it, zoomed in or not.
@@ -388,6 +391,36 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
         ASSERT_TRUE(Key("Left"));
         Settle("step back", Showing(readable[i - 1]));
     }
+
+    // The text file chosen in the open dialog: the picture stays, with a message over it, and
+    // the steps go on from the picture shown.
+    ASSERT_TRUE(Key("ctrl+o"));
+    QString dialog;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList windows = Server->Windows(QStringLiteral("orrelin"));
+            for (const QString &window : windows) {
+                if (window != Window)
+                    dialog = window;
+            }
+            return !dialog.isEmpty() &&
+                   Server->Run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() ==
+                       dialog;
+        },
+        10000))
+        << "no open dialog came to the front";
+    ASSERT_TRUE(Server->Xdotool({QStringLiteral("type"), QStringLiteral("04-notes.png")}));
+    ASSERT_TRUE(Key("Return"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Server->Windows(QStringLiteral("orrelin")).size() == 1; }, 10000))
+        << "the open dialog stayed";
+    Want failedOpen = Showing("01-harbour.png");
+    failedOpen.Message = true;
+    Settle("open a file that is not a picture", failedOpen);
+    ASSERT_TRUE(Key("Right"));
+    Settle("step after a failed open", Showing("03-meadow.jpg"));
+    ASSERT_TRUE(Key("Left"));
+    Settle("step back after a failed open", Showing("01-harbour.png"));
 
     // Zoomed in about the middle of the panel, then onward to a larger and a smaller picture.
     const QPoint centre = PanelCentre();
@@ -443,9 +476,11 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     ASSERT_TRUE(Key("1"));
     Settle("back to 1:1 on the smallest picture", Showing("07-tiny.gif"));
 
-    // To the trash, inside the test's folder: the next picture shows.
+    // To the trash, inside the test's folder: the next picture shows, and says what happened.
     ASSERT_TRUE(Key("Delete"));
-    Settle("move to the trash", Showing("08-wide.bmp"));
+    Want trashed = Showing("08-wide.bmp");
+    trashed.Message = true;
+    Settle("move to the trash", trashed);
     EXPECT_FALSE(QFile::exists(PicturePath(QStringLiteral("07-tiny.gif"))));
     EXPECT_TRUE(QFile::exists(Folder.filePath(QStringLiteral("data/Trash/files/07-tiny.gif"))));
 
@@ -467,7 +502,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
         ASSERT_TRUE(test::EndDoubleClick(*Server, test::SkinLayout::TitleSpot(group)));
         ASSERT_TRUE(Server->Click(Layout->ButtonCentre(group, 4)));
     };
-    const Want rolled{Want::Kind::RolledUp, {}, false, {}, false, {}, false};
+    const Want rolled{Want::Kind::RolledUp, {}, false, {}, false, {}, false, false};
     ASSERT_NO_FATAL_FAILURE(roll(windowed));
     Settle("roll up", rolled);
     ASSERT_NO_FATAL_FAILURE(roll(windowed));
