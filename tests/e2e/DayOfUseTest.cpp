@@ -355,6 +355,22 @@ protected:
         return want;
     }
 
+    // Steps onward until the title names the picture, so that each part of the day starts where
+    // it should whatever the steps before it did; nothing to do when they did right.
+    void GoTo(const char *name) const
+    {
+        const QString file = QString::fromLatin1(name) + QStringLiteral(" \u2014 ");
+        for (std::size_t n = 0; n <= Pictures.size() + 2; ++n) {
+            const QString title = Server->WindowName(Window);
+            if (title.startsWith(file))
+                return;
+            ASSERT_TRUE(Key("Right"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Server->WindowName(Window) != title; }, 5000))
+                << "a step does not change the picture";
+        }
+        FAIL() << "no step reaches " << name;
+    }
+
     bool Key(const char *key) const
     {
         return Server->Xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
@@ -409,7 +425,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
         },
         10000))
         << "no open dialog came to the front";
-    ASSERT_TRUE(Server->Xdotool({QStringLiteral("type"), QStringLiteral("04-notes.png")}));
+    ASSERT_TRUE(Server->Xdotool({QStringLiteral("type"), PicturePath(QStringLiteral("04-notes.png"))}));
     ASSERT_TRUE(Key("Return"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Server->Windows(QStringLiteral("orrelin")).size() == 1; }, 10000))
@@ -421,6 +437,9 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     Settle("step after a failed open", Showing("03-meadow.jpg"));
     ASSERT_TRUE(Key("Left"));
     Settle("step back after a failed open", Showing("01-harbour.png"));
+    // To the first picture, where the rest of the day starts whatever the steps above did.
+    ASSERT_TRUE(Key("Home"));
+    Settle("first picture", Showing("01-harbour.png"));
 
     // Zoomed in about the middle of the panel, then onward to a larger and a smaller picture.
     const QPoint centre = PanelCentre();
@@ -439,6 +458,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     ASSERT_TRUE(Key("1"));
     Settle("back to 1:1", Showing("05-beacon.gif"));
 
+    ASSERT_NO_FATAL_FAILURE(GoTo("05-beacon.gif"));
     // Select mode, and a selection drawn inside the picture: the window takes the crop's size.
     ASSERT_TRUE(Key("s"));
     const QRect panel = Layout->PanelOf(Server->Geometry(Window));
@@ -459,6 +479,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     Settle("step after the crop", Showing("06-portrait.jpg"));
 
     // A quarter turn, then zoomed in and onward to the smallest picture.
+    ASSERT_NO_FATAL_FAILURE(GoTo("06-portrait.jpg"));
     ASSERT_TRUE(Key("r"));
     Want turned = Showing("06-portrait.jpg");
     turned.Panel = turned.Panel->transposed();
@@ -476,6 +497,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     ASSERT_TRUE(Key("1"));
     Settle("back to 1:1 on the smallest picture", Showing("07-tiny.gif"));
 
+    ASSERT_NO_FATAL_FAILURE(GoTo("07-tiny.gif"));
     // To the trash, inside the test's folder: the next picture shows, and says what happened.
     ASSERT_TRUE(Key("Delete"));
     Want trashed = Showing("08-wide.bmp");
@@ -485,6 +507,7 @@ TEST_F(DayOfUseTest, StepsZoomsCropsTurnsTrashesRollsAndStartsAgainThroughAMixed
     EXPECT_TRUE(QFile::exists(Folder.filePath(QStringLiteral("data/Trash/files/07-tiny.gif"))));
 
     // Full screen and back to the same place.
+    ASSERT_NO_FATAL_FAILURE(GoTo("08-wide.bmp"));
     const QRect windowed = Server->Geometry(Window);
     ASSERT_TRUE(Key("F11"));
     // Fitted to the screen's width, never past its own size.
