@@ -145,15 +145,10 @@ QImage XServer::WaitForScreen(const std::function<bool(const QImage &)> &accept,
 
 bool XServer::ManagesAWindow()
 {
-    // A manager announces itself before it takes windows, so a window of our own shows when
-    // it has begun: once the manager lists it as a client, it manages what comes after.
-    QProcess probe;
-    probe.setProcessEnvironment(ClientEnvironment());
-    probe.start(QStringLiteral("xmessage"),
-                {QStringLiteral("-name"), QStringLiteral("orrelin-probe"), QStringLiteral("-geometry"),
-                 QStringLiteral("+0+0"), QStringLiteral("probe")});
-    if (!probe.waitForStarted(5000))
-        return false;
+    // A manager announces itself before it takes windows, and a window mapped in between may
+    // stay unmanaged for good: a window of our own shows when the manager takes windows, and
+    // is mapped anew until one is taken. Once the manager lists it as a client, it manages what
+    // comes after.
     const auto listed = [&] {
         const QStringList probes =
             Run(QStringLiteral("xdotool"),
@@ -163,11 +158,23 @@ bool XServer::ManagesAWindow()
         return std::any_of(probes.begin(), probes.end(),
                            [&](const QString &window) { return clients.contains(window); });
     };
-    const bool managed = QTest::qWaitFor(listed, 20000);
-    probe.terminate();
-    probe.waitForFinished(5000);
+    QElapsedTimer waiting;
+    waiting.start();
+    bool managed = false;
+    while (!managed && waiting.elapsed() < 20000 && Manager->state() == QProcess::Running) {
+        QProcess probe;
+        probe.setProcessEnvironment(ClientEnvironment());
+        probe.start(QStringLiteral("xmessage"),
+                    {QStringLiteral("-name"), QStringLiteral("orrelin-probe"), QStringLiteral("-geometry"),
+                     QStringLiteral("+0+0"), QStringLiteral("probe")});
+        if (!probe.waitForStarted(5000))
+            return false;
+        managed = QTest::qWaitFor(listed, 2000);
+        probe.terminate();
+        probe.waitForFinished(5000);
+    }
     // Gone from the list too, so that it takes no focus or place from the program to come.
-    return QTest::qWaitFor([&] { return !listed(); }, 5000) && managed;
+    return managed && QTest::qWaitFor([&] { return !listed(); }, 5000);
 }
 
 QStringList XServer::Windows(const QString &windowClass) const
