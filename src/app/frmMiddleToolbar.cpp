@@ -62,6 +62,7 @@ void ShowMoreCommands(TfrmMiddle &middle, const ToolbarFit &fit)
 {
     QMenu menu(middle.Toolbar);
     std::set<QString> listed; // a set may carry one command on several buttons
+    const QImage background = middle.ToolbarBackground.value_or(QImage());
     for (std::size_t i = 0; i < middle.ButtonList.size(); ++i) {
         const TSkinButton &button = *middle.ButtonList[i];
         QString title = CommandTitle(button.Action);
@@ -72,7 +73,8 @@ void ShowMoreCommands(TfrmMiddle &middle, const ToolbarFit &fit)
             button.Selected && !button.SelectedImage.isNull() ? button.SelectedImage : button.NormalImage;
         title.replace(u'&', QStringLiteral("&&"));
         // The action's name rides along: the set could change while the menu is open.
-        menu.addAction(QIcon(QPixmap::fromImage(picture)), title)->setData(button.Action);
+        menu.addAction(QIcon(QPixmap::fromImage(MenuPicture(picture, background))), title)
+            ->setData(button.Action);
     }
     if (menu.isEmpty())
         return;

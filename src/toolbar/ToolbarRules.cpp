@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace orrelin {
@@ -128,12 +129,13 @@ void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &backgrou
     painter.setClipRect(rect);
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPointF centre = QRectF(rect).center();
-    // Sized from the toolbar's height, within what a 20-pixel-wide button holds.
-    const qreal arm = std::clamp(rect.height() / 6.0, 2.5, 5.5);
+    // Sized like a button of a set's usual proportions, keys about three quarters of the
+    // toolbar's height, within what a 20-pixel-wide button holds.
+    const qreal plateHeight = std::round(rect.height() * 0.72);
+    const qreal arm = std::clamp(plateHeight / 5.5, 2.5, 5.5);
     if (hovered) {
         QColor plate = ink;
         plate.setAlpha(56);
-        const qreal plateHeight = std::min<qreal>(rect.height() - 4, 4 * arm + 12);
         painter.setPen(Qt::NoPen);
         painter.setBrush(plate);
         painter.drawRoundedRect(
@@ -152,6 +154,23 @@ void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &backgrou
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(chevrons);
     painter.restore();
+}
+
+QImage MenuPicture(const QImage &picture, const QImage &background)
+{
+    const std::optional<QColor> colour = MeanColour(background, background.rect());
+    if (picture.isNull() || !colour)
+        return picture;
+    QImage tile(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*colour);
+    const qreal radius = std::min(tile.width(), tile.height()) / 6.0;
+    painter.drawRoundedRect(QRectF(tile.rect()), radius, radius);
+    painter.drawImage(0, 0, picture);
+    return tile;
 }
 
 } // namespace orrelin

@@ -57,4 +57,9 @@ inline constexpr int MoreButtonWidth = 20;
 // from the background there, stronger and on a soft plate while hovered.
 void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &background, bool hovered);
 
+// A button's picture as the overflow menu shows it: on a rounded tile of the toolbar's colour,
+// so a light picture made for a dark toolbar stays readable in a light menu. The picture alone
+// when the toolbar has no background.
+[[nodiscard]] QImage MenuPicture(const QImage &picture, const QImage &background);
+
 } // namespace orrelin

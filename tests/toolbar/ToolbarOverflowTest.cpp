@@ -146,6 +146,24 @@ TEST(MoreButtonTest, ChevronStandsOutFromTheToolbarAndStrengthensUnderThePointer
     }
 }
 
+TEST(MenuPictureTest, APictureSitsOnARoundedTileOfTheToolbarsColour)
+{
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 12; y < 20; ++y) {
+        for (int x = 12; x < 20; ++x)
+            picture.setPixel(x, y, qRgba(240, 240, 240, 255));
+    }
+    QImage background(100, 44, QImage::Format_RGB32);
+    background.fill(QColor(32, 33, 35));
+    const QImage tile = MenuPicture(picture, background);
+    ASSERT_EQ(tile.size(), picture.size());
+    EXPECT_EQ(tile.pixel(4, 16), qRgb(32, 33, 35)) << "beside the picture: the toolbar";
+    EXPECT_EQ(tile.pixel(16, 16), qRgb(240, 240, 240));
+    EXPECT_LT(qAlpha(tile.pixel(0, 0)), 128) << "a rounded corner";
+    EXPECT_EQ(MenuPicture(picture, QImage()), picture) << "no background, nothing to match";
+}
+
 class ToolbarOverflowTest : public ::testing::Test {
 protected:
     void SetUp() override
