@@ -150,7 +150,8 @@ void TfrmMiddle::ComposeToolbar()
     if (fit.More.isEmpty())
         MoreHover = false;
     else
-        DrawMoreButton(painter, fit.More, *ToolbarBackground, MoreHover);
+        DrawMoreButton(painter, fit.More, *ToolbarBackground,
+                       !IsActive ? MoreLook::Inactive : (MoreHover ? MoreLook::Hovered : MoreLook::Normal));
 }
 
 void TfrmMiddle::DrawButtonAtOnce(const TSkinButton &button)
@@ -184,6 +185,9 @@ void TfrmMiddle::RedrawButtons()
 {
     for (const auto &button : ButtonList)
         button->DrawToDC();
+    // The overflow button takes the look too.
+    if (const QRect more = FitOf(*this).More; !more.isEmpty())
+        Toolbar->repaint(more);
 }
 
 void TfrmMiddle::UpdateModeButtons()

@@ -120,11 +120,14 @@ ToolbarFit FitToolbar(const std::vector<ToolbarSlot> &slots, QSize size)
     return fit;
 }
 
-void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &background, bool hovered)
+void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &background, MoreLook look)
 {
     if (rect.isEmpty())
         return;
-    const QColor ink = MoreInk(background, rect, hovered);
+    const bool hovered = look == MoreLook::Hovered;
+    QColor ink = MoreInk(background, rect, hovered);
+    if (look == MoreLook::Inactive)
+        ink.setAlpha(110);
     painter.save();
     painter.setClipRect(rect);
     painter.setRenderHint(QPainter::Antialiasing, true);

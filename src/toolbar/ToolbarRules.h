@@ -53,9 +53,13 @@ inline constexpr int MoreButtonWidth = 20;
 // when it is narrower) and every button reaching into it or past the edge is hidden.
 [[nodiscard]] ToolbarFit FitToolbar(const std::vector<ToolbarSlot> &slots, QSize size);
 
+// How the overflow button shows: as it stands, under the pointer, or while another application
+// is active.
+enum class MoreLook { Normal, Hovered, Inactive };
+
 // Draws the overflow button over the toolbar's background in rect: a chevron in a colour taken
-// from the background there, stronger and on a soft plate while hovered.
-void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &background, bool hovered);
+// from the background there, stronger and on a soft plate while hovered, faint while inactive.
+void DrawMoreButton(QPainter &painter, const QRect &rect, const QImage &background, MoreLook look);
 
 // A button's picture as the overflow menu shows it: on a rounded tile of the toolbar's colour,
 // so a light picture made for a dark toolbar stays readable in a light menu. The picture alone

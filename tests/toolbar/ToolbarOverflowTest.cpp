@@ -124,25 +124,29 @@ int Contrast(const QImage &picture, int level)
     return most;
 }
 
-TEST(MoreButtonTest, ChevronStandsOutFromTheToolbarAndStrengthensUnderThePointer)
+TEST(MoreButtonTest, ChevronStandsOutFromTheToolbarStrengthensUnderThePointerAndFadesWhenInactive)
 {
     for (const QColor colour : {QColor(32, 33, 35), QColor(230, 226, 214), QColor(40, 90, 160)}) {
         QImage background(60, 40, QImage::Format_ARGB32_Premultiplied);
         background.fill(colour);
         const QRect rect(40, 0, 20, 40);
-        const auto drawn = [&](bool hover) {
+        const auto drawn = [&](MoreLook look) {
             QImage picture = background.copy();
             QPainter painter(&picture);
-            DrawMoreButton(painter, rect, background, hover);
+            DrawMoreButton(painter, rect, background, look);
             painter.end();
             return picture;
         };
-        const QImage plain = drawn(false), hovered = drawn(true);
+        const QImage plain = drawn(MoreLook::Normal), hovered = drawn(MoreLook::Hovered),
+                     inactive = drawn(MoreLook::Inactive);
         const int level = qGray(colour.rgb());
         EXPECT_EQ(plain.copy(0, 0, 40, 40), background.copy(0, 0, 40, 40)) << "nothing outside its rectangle";
         EXPECT_GE(Contrast(plain.copy(rect), level), 100) << colour.name().toStdString();
         EXPECT_GT(Contrast(hovered.copy(rect), level), Contrast(plain.copy(rect), level))
             << colour.name().toStdString();
+        EXPECT_LT(Contrast(inactive.copy(rect), level), Contrast(plain.copy(rect), level))
+            << colour.name().toStdString();
+        EXPECT_GT(Contrast(inactive.copy(rect), level), 30) << colour.name().toStdString();
     }
 }
 
@@ -302,6 +306,12 @@ TEST_F(ToolbarOverflowTest, TheOverflowButtonLightsUnderThePointerAndNamesItself
     QHelpEvent help(QEvent::ToolTip, QPoint(140, 20), Middle->Toolbar->mapToGlobal(QPoint(140, 20)));
     QCoreApplication::sendEvent(Middle->Toolbar, &help);
     EXPECT_EQ(QToolTip::text(), u"More commands");
+
+    // Another application active: it fades with the buttons' inactive look.
+    QTRY_COMPARE(OnScreen().copy(more), still);
+    Middle->IsActive = false;
+    Middle->RedrawButtons();
+    EXPECT_NE(OnScreen().copy(more), still);
 }
 
 } // namespace
