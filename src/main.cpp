@@ -30,7 +30,14 @@ int main(int argc, char **argv)
     options.ProgramFolder = orrelin::ProgramFolder();
     options.SettingsPath = orrelin::SettingsLocation(QCoreApplication::applicationFilePath(),
                                                      orrelin::XdgEnvironment::FromProcess().ConfigHome);
-    options.Arguments = QCoreApplication::arguments().mid(1);
+    // Qt has taken its own options by now; whatever else looks like an option is a mistake.
+    const orrelin::CommandLine line = orrelin::ReadCommandLine(QCoreApplication::arguments().mid(1));
+    if (!line.UnknownOption.isEmpty()) {
+        const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        std::fputs(orrelin::UnknownOptionText(line.UnknownOption, program).toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    options.Arguments = line.Pictures;
 
     orrelin::TfrmMiddle frmMiddle(options);
     orrelin::TraceStartup("middle window built");

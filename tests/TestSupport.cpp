@@ -12,6 +12,7 @@
 #include "view/FileDrop.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,25 @@ QString WritePicture(const QString &path, QSize size, QColor colour)
     picture.fill(colour);
     picture.save(path);
     return path;
+}
+
+QByteArray DamagedPng(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    // Varied pixels, so the compressed data is long enough to spoil well inside.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    // Past the chunk's length, type and the two bytes of the zlib header.
+    const qsizetype data = png.indexOf("IDAT") + 4 + 2;
+    for (qsizetype i = data; i < std::min(png.size() - 16, data + 64); ++i)
+        png[i] = char(0xA5);
+    return png;
 }
 
 ProgramFolder::ProgramFolder()

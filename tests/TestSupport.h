@@ -51,6 +51,10 @@ QString WriteFile(const QString &path, const QByteArray &text);
 // Saves a picture of the given size filled with colour as path (format by extension).
 QString WritePicture(const QString &path, QSize size, QColor colour = Qt::red);
 
+// A PNG of size whose header reads well but whose compressed pixel data is overwritten with
+// bytes, so that a decode fails only once it reaches the pixels.
+[[nodiscard]] QByteArray DamagedPng(QSize size);
+
 // A program folder in a temporary directory: settings file, Skins/ and Buttons/ beside an
 // imaginary binary, so each test starts the middle window in a world of its own.
 class ProgramFolder {

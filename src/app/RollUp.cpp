@@ -55,6 +55,16 @@ void TfrmMiddle::RollStep(int x, int y, int width, int height, bool show)
     FlushWindowSystem();
 }
 
+QRect TfrmMiddle::WindowedBounds() const
+{
+    if (FullScreen)
+        return Windowed;
+    // The next start opens the window the user had, not the strip it rolled up to.
+    if (RolledUp || RollingUp)
+        return QRect(Left(), Top(), Width(), UnrolledHeight);
+    return BoundsRect();
+}
+
 void TfrmMiddle::SetRolledUp(bool value)
 {
     const int x = Left(), y = Top(), w = Width();

@@ -103,7 +103,7 @@ void TfrmMiddle::FormCreate()
                 GivenFiles.append(QFileInfo(argument).absoluteFilePath());
         }
         if (!Start.Arguments.isEmpty())
-            OpenPicture(QFileInfo(Start.Arguments.front()).absoluteFilePath());
+            OpenFileOrFolder(QFileInfo(Start.Arguments.front()).absoluteFilePath());
         TraceStartup("picture decode started");
         LoadSkin();
         TraceStartup("skin read");
@@ -454,10 +454,16 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     if (FileDrop1->Files().isEmpty())
         return;
     GivenFiles.clear();
-    const QString path = FileDrop1->Files().front();
+    OpenFileOrFolder(FileDrop1->Files().front());
+}
+
+void TfrmMiddle::OpenFileOrFolder(const QString &given)
+{
+    // "pics/" names the folder as "pics" does, and its name is what a message shows.
+    const QString path = QDir::cleanPath(given);
     if (QFileInfo(path).isDir()) {
         if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
-            ShowPanelMessage(
+            ReportFailure(
                 QStringLiteral("Cannot open %1: no pictures in it").arg(QFileInfo(path).fileName()));
             return;
         }
@@ -479,7 +485,8 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
     // Whatever was asked for before is abandoned: its picture would come too late.
     Opening.reset();
     AwaitedAhead.clear();
-    ClearPanelMessage();
+    // The picture asked for takes the place of whatever was said, even over an empty panel.
+    DropPanelMessage();
     AskedPath = path;
     OpeningStep = step;
     // Being decoded ahead already: a second decode beside it would only slow both, most of all
@@ -489,17 +496,9 @@ void TfrmMiddle::OpenPicture(const QString &path, int step)
         return;
     }
     if (std::optional<PictureWithHalves> ready = Ahead->Take(path)) {
-        KeepShownPicture();
-        FullLoad.reset();
-        ImagePath = path;
-        ShownStep = step;
+        const QSize size = ready->Picture.size();
         // Take has just found the file as it was when the picture was decoded.
-        ShownStamp = FileStamp::Of(path);
-        CurrentImage = std::move(ready->Picture);
-        ShownKey = CurrentImage->cacheKey();
-        Image2Levels.Adopt(*CurrentImage, std::move(ready->Halves));
-        NeighboursDue = true;
-        ShowPictureFitted(CurrentImage->size());
+        ShowOpened(path, std::move(*ready), size, FileStamp::Of(path), step);
         return;
     }
     // Taken before the decode, so that a change made while it runs shows as a change; a file
@@ -528,25 +527,41 @@ void TfrmMiddle::OpeningDecoded()
             }
         }
         const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
-        ShowPanelMessage(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
+        // The next step goes from the picture still shown; with none shown, from where the
+        // failed file stands in its folder.
+        if (PictureShown())
+            AskedPath.clear();
+        ReportFailure(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
         return;
     }
-    KeepShownPicture();
-    FullLoad.reset();
-    ImagePath = load->Path();
-    ShownStep = OpeningStep;
-    ShownStamp = OpeningStamp;
-    CurrentImage = std::move(first.Picture);
-    ShownKey = CurrentImage->cacheKey();
-    Image2Levels.Adopt(*CurrentImage, std::move(first.Halves));
-    NeighboursDue = true;
     // The picture's own size, not the reduced copy's: the window is the same either way.
-    const QSize size = first.FullSize;
+    ShowOpened(load->Path(), {std::move(first.Picture), std::move(first.Halves)}, first.FullSize,
+               OpeningStamp, OpeningStep);
     if (first.Reduced) {
         FullLoad = std::move(load);
         connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
     }
+}
+
+void TfrmMiddle::ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
+                            std::optional<FileStamp> stamp, int step)
+{
+    KeepShownPicture();
+    // The full decode of the picture being left is abandoned.
+    FullLoad.reset();
+    AskedPath = path;
+    ImagePath = path;
+    ShownStep = step;
+    ShownStamp = std::move(stamp);
+    CurrentImage = std::move(picture.Picture);
+    ShownKey = CurrentImage->cacheKey();
+    Image2Levels.Adopt(*CurrentImage, std::move(picture.Halves));
+    NeighboursDue = true;
+    // Said since it was asked for ("moved to the trash"): it goes in a while, over the picture.
+    if (!Image2Message.isEmpty())
+        Image2MessageTimer.start(PanelMessageMs);
     ShowPictureFitted(size);
+    PlayAnimation();
 }
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
@@ -558,7 +573,15 @@ void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
     PlaceWindowGroup(Left(), Top(), fitted.width(), height);
     RenderFrames(fitted.width(), height);
     Image2->update();
-    PlayAnimation();
+}
+
+void TfrmMiddle::FitWindowToPicture()
+{
+    JoinFullPicture();
+    if (CurrentImage)
+        ShowPictureFitted(CurrentImage->size());
+    else
+        PlaceWindowGroup(Left(), Top(), 320, 320);
 }
 
 void TfrmMiddle::OpenFromDialog()
@@ -571,6 +594,9 @@ void TfrmMiddle::OpenFromDialog()
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setNameFilters(
         {QStringLiteral("Image Files (%1)").arg(PictureDialogPatterns()), QStringLiteral("All Files (*)")});
+    // Where the shown picture is: the next one people open is most often beside it.
+    if (!ImagePath.isEmpty() && QFileInfo(ImagePath).absoluteDir().exists())
+        dialog.setDirectory(QFileInfo(ImagePath).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     FileDrop1->Files().clear();

@@ -3,6 +3,7 @@
 
 #include "app/WindowGroup.h"
 #include "picture/FileStamp.h"
+#include "picture/Halves.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
 #include "view/FolderList.h"
@@ -163,6 +164,9 @@ public:
     // Fits the group to a picture of pictureSize, places it, renders the frames and repaints
     // the panel.
     void ShowPictureFitted(QSize pictureSize);
+    // The title bar's fit button: the group fitted to the picture as it is now, turned, cropped
+    // or on an animation's frame; 320 x 320 without a picture.
+    void FitWindowToPicture();
     // Puts the full picture in place of the reduced copy shown first, waiting for the decode of
     // the shown file if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
@@ -217,8 +221,9 @@ public:
     void EnterFullScreen();
     void LeaveFullScreen();
     [[nodiscard]] bool IsFullScreen() const { return FullScreen; }
-    // The middle window's place as the settings store it: the windowed one, also in full screen.
-    [[nodiscard]] QRect WindowedBounds() const { return FullScreen ? Windowed : BoundsRect(); }
+    // The middle window's place as the settings store it: the windowed one, also in full screen,
+    // and at the height it rolls down to while rolled up.
+    [[nodiscard]] QRect WindowedBounds() const;
     // How long the pointer stays over a full-screen picture without moving before it hides.
     int PointerHideMs = 2000;
     // The pointer moved over the group: in full screen it shows again, and hides once it rests.
@@ -242,9 +247,13 @@ public:
     // the middle of the picture.
     void ShowFileMenu();
 
-    // A short message over the picture, until the next command or for a few seconds.
+    // A short message over the picture, until the next command or for a few seconds; over an
+    // empty panel, until a picture shows.
     void ShowPanelMessage(const QString &text);
+    // The message has been seen: it goes, unless the panel would be left empty.
     void ClearPanelMessage();
+    // Whether a picture with pixels is on the panel.
+    [[nodiscard]] bool PictureShown() const { return CurrentImage && !CurrentImage->isNull(); }
     [[nodiscard]] const QString &PanelMessage() const { return Image2Message; }
     int PanelMessageMs = 4000;
 
@@ -267,6 +276,15 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
+    // Opens path, or the first picture that can be read of the folder path names.
+    void OpenFileOrFolder(const QString &path);
+    // Shows a picture just decoded from path in place of the one shown, with the group fitted
+    // to size, its own size also when picture is a reduced copy.
+    void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
+                    std::optional<FileStamp> stamp, int step);
+    // Says on the panel and on standard error why something failed.
+    void ReportFailure(const QString &text);
+    void DropPanelMessage();
     void ShowCommandLinePicture(const QString &argument);
     // The first decode of the picture asked for is done: shows it, or says why it cannot.
     void OpeningDecoded();

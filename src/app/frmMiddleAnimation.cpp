@@ -13,6 +13,12 @@ void TfrmMiddle::PlayAnimation()
         return;
     Playing = std::make_unique<Animation>(ImagePath);
     connect(Playing.get(), &Animation::FrameShown, this, &TfrmMiddle::ShowAnimationFrame);
+    // A still picture has nothing to play: its animation goes once that is known. One that
+    // played to its end stays, ended, on its last frame.
+    connect(Playing.get(), &Animation::Finished, this, [this, animation = Playing.get()] {
+        if (Playing.get() == animation && !animation->Animated())
+            Playing.release()->deleteLater();
+    });
     UpdateAnimationPause();
 }
 

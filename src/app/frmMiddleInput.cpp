@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace orrelin {
 
 namespace {
@@ -133,7 +135,7 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
             neighbour = FileListBox1.PathOf(next);
     }
     if (const QString error = remove(removed); !error.isEmpty()) {
-        ShowPanelMessage(error);
+        ReportFailure(error);
         return;
     }
     // The folder has changed under the list: it is read again at the next step.
@@ -168,11 +170,30 @@ void TfrmMiddle::ShowFileMenu()
 void TfrmMiddle::ShowPanelMessage(const QString &text)
 {
     Image2Message = text;
-    Image2MessageTimer.start(PanelMessageMs);
+    // Over an empty panel it is all there is to see: it stays until a picture takes its place.
+    if (PictureShown())
+        Image2MessageTimer.start(PanelMessageMs);
+    else
+        Image2MessageTimer.stop();
     Image2->update();
 }
 
+void TfrmMiddle::ReportFailure(const QString &text)
+{
+    ShowPanelMessage(text);
+    // For whoever started the program from a terminal or a script, and for their logs.
+    std::fprintf(stderr, "orrelin: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 void TfrmMiddle::ClearPanelMessage()
+{
+    if (!PictureShown())
+        return;
+    DropPanelMessage();
+}
+
+void TfrmMiddle::DropPanelMessage()
 {
     Image2MessageTimer.stop();
     if (Image2Message.isEmpty())

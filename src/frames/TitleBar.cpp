@@ -108,12 +108,7 @@ void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
         m.MinimizeGroup();
         break;
     case 3:
-        m.JoinFullPicture();
-        if (m.CurrentImage) {
-            m.ShowPictureFitted(m.CurrentImage->size());
-        } else {
-            m.PlaceWindowGroup(m.Left(), m.Top(), 320, 320);
-        }
+        m.FitWindowToPicture();
         break;
     case 4:
         m.SetRolledUp(!m.RolledUp);

@@ -6,6 +6,7 @@
 #include "picture/Picture.h"
 #include "picture/PictureReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,6 +17,9 @@
 
 #include <array>
 #include <climits>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace orrelin {
@@ -352,14 +356,89 @@ std::unique_ptr<FrameSource> OpenAnimation(const QString &path)
     return reader;
 }
 
+// The way from the animation's thread back to its owner, cut when the owner goes.
+struct AnimationLink {
+    std::mutex Lock;
+    Animation *Owner = nullptr;
+};
+
+namespace {
+
+// Threads of animations left while a frame was being read: a large GIF's first frame count
+// reads the whole file, and leaving it must not wait for that. Each goes when it has ended;
+// the program waits for those still running only as it ends, after its windows are gone,
+// since they run in Qt's image readers.
+class LeftThreads {
+public:
+    static LeftThreads &Instance()
+    {
+        static LeftThreads *const instance = [] {
+            auto *threads = new LeftThreads;
+            qAddPostRoutine([] { Instance().WaitForAll(); });
+            return threads;
+        }();
+        return *instance;
+    }
+
+    void Add(QThread *thread)
+    {
+        {
+            const std::lock_guard lock(Lock);
+            Threads.push_back(thread);
+        }
+        QObject::connect(thread, &QThread::finished, qApp, [this, thread] {
+            if (Remove(thread))
+                thread->deleteLater();
+        });
+    }
+
+    [[nodiscard]] int Count()
+    {
+        const std::lock_guard lock(Lock);
+        return int(Threads.size());
+    }
+
+private:
+    bool Remove(QThread *thread)
+    {
+        const std::lock_guard lock(Lock);
+        return std::erase(Threads, thread) > 0;
+    }
+
+    void WaitForAll()
+    {
+        std::vector<QThread *> threads;
+        {
+            const std::lock_guard lock(Lock);
+            threads.swap(Threads);
+        }
+        for (QThread *thread : threads) {
+            thread->wait();
+            delete thread;
+        }
+    }
+
+    std::mutex Lock;
+    std::vector<QThread *> Threads;
+};
+
+} // namespace
+
+int AnimationsWindingDown()
+{
+    return LeftThreads::Instance().Count();
+}
+
 // Lives on the animation's thread: opens the file and decodes one frame at each request.
 class AnimationWorker : public QObject {
 public:
-    explicit AnimationWorker(Animation *owner) : Owner(owner) {}
+    AnimationWorker(std::shared_ptr<AnimationLink> link, std::function<std::unique_ptr<FrameSource>()> open)
+        : Link(std::move(link)), OpenSource(std::move(open))
+    {}
 
-    void Open(const QString &path)
+    void Open()
     {
-        Source = OpenAnimation(path);
+        Source = OpenSource();
         // The first frame is on the screen already; only its delay is wanted here.
         const std::optional<AnimationFrame> first = Source ? Source->Next() : std::nullopt;
         if (!first) {
@@ -394,36 +473,51 @@ public:
 private:
     template <typename Call> void Post(Call call)
     {
-        // The owner waits for this thread before it goes, and its unhandled calls go with it.
-        QMetaObject::invokeMethod(
-            Owner, [owner = Owner, run = std::move(call)] { run(owner); }, Qt::QueuedConnection);
+        // Under the link's lock the owner cannot go before the call is queued; its unhandled
+        // calls go with it.
+        const std::lock_guard lock(Link->Lock);
+        if (Animation *owner = Link->Owner)
+            QMetaObject::invokeMethod(
+                owner, [owner, run = std::move(call)] { run(owner); }, Qt::QueuedConnection);
     }
 
-    Animation *Owner;
+    std::shared_ptr<AnimationLink> Link;
+    std::function<std::unique_ptr<FrameSource>()> OpenSource;
     std::unique_ptr<FrameSource> Source;
     int Played = 0;
     int FramesThisPass = 0;
 };
 
-Animation::Animation(const QString &path, QObject *parent) : QObject(parent)
+Animation::Animation(const QString &path, QObject *parent)
+    : Animation([path] { return OpenAnimation(path); }, parent)
+{}
+
+Animation::Animation(std::function<std::unique_ptr<FrameSource>()> open, QObject *parent)
+    : QObject(parent), Link(std::make_shared<AnimationLink>())
 {
+    Link->Owner = this;
     Timer.setSingleShot(true);
     Timer.setTimerType(Qt::PreciseTimer);
     connect(&Timer, &QTimer::timeout, this, &Animation::DelayOver);
     Thread = new QThread;
-    Worker = new AnimationWorker(this);
+    Worker = new AnimationWorker(Link, std::move(open));
     Worker->moveToThread(Thread);
+    // The worker goes on its own thread as that ends, whenever that is.
+    connect(Thread, &QThread::finished, Worker, &QObject::deleteLater);
     Thread->start();
     QMetaObject::invokeMethod(
-        Worker, [worker = Worker, path] { worker->Open(path); }, Qt::QueuedConnection);
+        Worker, [worker = Worker] { worker->Open(); }, Qt::QueuedConnection);
 }
 
 Animation::~Animation()
 {
+    {
+        const std::lock_guard lock(Link->Lock);
+        Link->Owner = nullptr;
+    }
+    // Not waited for: the frame being read may take long, and nothing of it is wanted now.
+    LeftThreads::Instance().Add(Thread);
     Thread->quit();
-    Thread->wait();
-    delete Worker;
-    delete Thread;
 }
 
 void Animation::SetPaused(bool paused)

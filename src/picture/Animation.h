@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,10 @@ public:
 [[nodiscard]] std::unique_ptr<FrameSource> OpenAnimation(const QString &path);
 
 class AnimationWorker;
+struct AnimationLink;
+
+// Animations left while their thread was still reading a frame, not yet ended; for tests.
+[[nodiscard]] int AnimationsWindingDown();
 
 // Plays the animated picture at path whose first frame is already shown: each following frame
 // is decoded on a thread of its own while the one before is shown, and handed over by
@@ -51,7 +56,9 @@ class Animation : public QObject {
 
 public:
     explicit Animation(const QString &path, QObject *parent = nullptr);
-    // Waits for the frame being decoded, if any.
+    // Plays the frames of the source open gives, called on the animation's thread.
+    explicit Animation(std::function<std::unique_ptr<FrameSource>()> open, QObject *parent = nullptr);
+    // Returns at once: a frame being read is abandoned, and its thread ends by itself.
     ~Animation() override;
     Animation(const Animation &) = delete;
     Animation &operator=(const Animation &) = delete;
@@ -61,6 +68,9 @@ public:
     [[nodiscard]] bool Paused() const { return IsPaused; }
     // The last frame has been shown for the last time, or there was nothing to play.
     [[nodiscard]] bool Ended() const { return HasEnded; }
+    // Whether a second frame follows the first: known once the file has been looked at, by
+    // the first FrameShown or by Finished.
+    [[nodiscard]] bool Animated() const { return Running; }
 
 Q_SIGNALS:
     void FrameShown(const QImage &frame);
@@ -75,6 +85,7 @@ private:
     void DelayOver();
     void Show(const AnimationFrame &frame);
 
+    std::shared_ptr<AnimationLink> Link;
     QThread *Thread = nullptr;
     AnimationWorker *Worker = nullptr;
     QTimer Timer;

@@ -80,7 +80,7 @@ std::optional<PictureWithHalves> PictureAhead::Take(const QString &path)
         return std::nullopt;
     Decoded ready = std::move(found->second);
     Done.erase(found);
-    if (!ready.Stamp || FileStamp::Of(path) != ready.Stamp)
+    if (!ready.Stamp || ready.Picture.Picture.isNull() || FileStamp::Of(path) != ready.Stamp)
         return std::nullopt;
     return std::move(ready.Picture);
 }
@@ -152,7 +152,10 @@ void PictureAhead::Finished(const QString &path)
     // Wanted still, and the room still there: the bound may have shrunk while it decoded.
     const qint64 bytes = decoded.Picture.Bytes();
     LargestDecoded = std::max(LargestDecoded, bytes);
-    if (decoded.Fits && Wanted.contains(path) && bytes <= ByteLimit - HeldBytesBefore(path)) {
+    // A file whose header read well but whose pixels did not decode gives nothing to hand out:
+    // opening decodes it again and says why it cannot be shown.
+    const bool usable = decoded.Fits && !decoded.Picture.Picture.isNull();
+    if (usable && Wanted.contains(path) && bytes <= ByteLimit - HeldBytesBefore(path)) {
         // Pictures wanted later give way, the last first.
         for (qsizetype i = Wanted.size() - 1; i > Wanted.indexOf(path) && bytes > ByteLimit - HeldBytes();
              --i) {

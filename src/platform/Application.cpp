@@ -40,6 +40,28 @@ QString VersionText()
     return QStringLiteral("%1 %2").arg(QString::fromUtf16(ApplicationTitle), QStringLiteral(ORRELIN_VERSION));
 }
 
+namespace {
+
+QString UsageText(const QString &program)
+{
+    return QStringLiteral("Usage: %1 [PICTURE...]\n"
+                          "A picture viewer whose whole window is drawn from a skin.\n"
+                          "\n"
+                          "Opens the first PICTURE; the arrow keys, the wheel and the arrow buttons step\n"
+                          "through the pictures. Without a PICTURE the window opens empty: drop pictures\n"
+                          "on it, or press Ctrl+O. Give a picture named like an option with its folder "
+                          "(./-a.png) or after --.\n"
+                          "\n"
+                          "  -h, --help     show this text and exit\n"
+                          "  -v, --version  show the version and exit\n"
+                          "\n"
+                          "Keys: Right/Left/Space/BackSpace step, Home/End first/last, +/-/1 zoom,\n"
+                          "R/Shift+R turn, H/V mirror, Delete trash, Esc/Q close.\n")
+        .arg(program);
+}
+
+} // namespace
+
 std::optional<QString> InformationRequested(const QStringList &arguments, const QString &program)
 {
     for (const QString &argument : arguments) {
@@ -48,23 +70,35 @@ std::optional<QString> InformationRequested(const QStringList &arguments, const 
         if (argument == u"--version" || argument == u"-v")
             return VersionText() + u'\n';
         if (argument == u"--help" || argument == u"-h")
-            return QStringLiteral(
-                       "Usage: %1 [PICTURE...]\n"
-                       "A picture viewer whose whole window is drawn from a skin.\n"
-                       "\n"
-                       "Opens the first PICTURE; the arrow keys, the wheel and the arrow buttons step\n"
-                       "through the pictures. Without a PICTURE the window opens empty: drop pictures\n"
-                       "on it, or press Ctrl+O. Give a picture named like an option with its folder "
-                       "(./-a.png).\n"
-                       "\n"
-                       "  -h, --help     show this text and exit\n"
-                       "  -v, --version  show the version and exit\n"
-                       "\n"
-                       "Keys: Right/Left/Space/BackSpace step, Home/End first/last, +/-/1 zoom,\n"
-                       "R/Shift+R turn, H/V mirror, Delete trash, Esc/Q close.\n")
-                .arg(program);
+            return UsageText(program);
     }
     return std::nullopt;
+}
+
+CommandLine ReadCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    bool options = true;
+    for (const QString &argument : arguments) {
+        if (options && argument == u"--") {
+            options = false;
+            continue;
+        }
+        // "-" alone is a name like any other.
+        if (options && argument.startsWith(u'-') && argument.size() > 1) {
+            if (line.UnknownOption.isEmpty() && argument != u"-h" && argument != u"--help" &&
+                argument != u"-v" && argument != u"--version")
+                line.UnknownOption = argument;
+            continue;
+        }
+        line.Pictures.append(argument);
+    }
+    return line;
+}
+
+QString UnknownOptionText(const QString &option, const QString &program)
+{
+    return QStringLiteral("%1: unknown option %2\n").arg(program, option) + UsageText(program);
 }
 
 void PreferX11UnderWayland(int argc, char **argv)

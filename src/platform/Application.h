@@ -22,6 +22,19 @@ inline constexpr char16_t ApplicationTitle[] = u"Orrelin";
 // The program's version, as "Orrelin 0.1.0".
 [[nodiscard]] QString VersionText();
 
+// The arguments after the program's name, once Qt has taken its own options (-platform ...).
+struct CommandLine {
+    QStringList Pictures;  // the arguments that name pictures, in their order
+    QString UnknownOption; // the first argument named like an option that none is; empty if none
+};
+// Before a "--", an argument that starts with "-" and is longer than that is an option; after it,
+// every argument names a picture.
+[[nodiscard]] CommandLine ReadCommandLine(const QStringList &arguments);
+
+// What a command line with an unknown option prints to standard error before the program
+// ends with status 2, as command-line programs do.
+[[nodiscard]] QString UnknownOptionText(const QString &option, const QString &program);
+
 // Before QApplication exists: a Wayland session gives clients neither exact window positions
 // nor the global cursor, which the window group needs, so run under XWayland unless the user
 // chose a platform.

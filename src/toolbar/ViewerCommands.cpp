@@ -22,6 +22,9 @@ struct Command {
     bool NeedsPicture = false;
     std::function<void(TfrmMiddle &)> Run;
     bool StopsAnimation = false; // it acts on the frame shown, which then stays
+    // It reads or changes the picture's pixels or size, so it waits for a reduced copy's full
+    // decode; every other command answers at once.
+    bool NeedsFullPicture = false;
 };
 
 // Turns or mirrors the shown picture in place; a quarter turn also swaps the picture panel's
@@ -37,7 +40,7 @@ Command Turn(const char *title, RotateFlip how)
                 }
                 m.Image2->update();
             },
-            true};
+            true, true};
 }
 
 Command SetMode(const char *title, bool moveMode)
@@ -55,7 +58,7 @@ Command SetZoom(const char *title, int (*next)(int))
                 m.Zoom = next(m.Zoom);
                 m.Image2->update();
             },
-            true};
+            true, true};
 }
 
 Command Do(const char *title, void (TfrmMiddle::*member)())
@@ -163,8 +166,10 @@ bool RunViewerCommand(TfrmMiddle &middle, const QString &action)
         return false;
     // A message on the panel lasts until the next thing the user does.
     middle.ClearPanelMessage();
-    // Every command sees the picture at full resolution, even right after start-up.
-    middle.JoinFullPicture();
+    // Those that act on the picture see it at full resolution, even right after start-up;
+    // stepping, opening and closing do not wait for a decode of a picture being left.
+    if (command->second.NeedsFullPicture)
+        middle.JoinFullPicture();
     if (command->second.NeedsPicture && !middle.CurrentImage)
         return true;
     if (command->second.StopsAnimation)

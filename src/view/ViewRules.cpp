@@ -5,22 +5,31 @@
 
 namespace orrelin {
 
+namespace {
+
+// The pan's upper limit first, then its lower limit of 0.
+double WithinLimits(double pan, double shown, int side)
+{
+    return std::max(std::min(pan, side - shown), 0.0);
+}
+
+} // namespace
+
 QRectF SourceRect(QSize picture, double panX, double panY, int zoom)
 {
     const double z = std::max(zoom, 1);
-    return QRectF(panX, panY, picture.width() / z, picture.height() / z);
+    const double width = picture.width() / z, height = picture.height() / z;
+    // A pan kept from another zoom or another picture may lie past the edges; what shows is
+    // always picture, never an empty or partial panel where the picture can fill it.
+    return QRectF(WithinLimits(panX, width, picture.width()), WithinLimits(panY, height, picture.height()),
+                  width, height);
 }
 
 QPointF PanAfterMove(QPointF pan, QPoint cursorDelta, QSize picture, int zoom)
 {
-    const QRectF shown = SourceRect(picture, pan.x() - cursorDelta.x(), pan.y() - cursorDelta.y(), zoom);
-    double x = shown.x();
-    double y = shown.y();
-    if (x + shown.width() > picture.width())
-        x = picture.width() - shown.width();
-    if (y + shown.height() > picture.height())
-        y = picture.height() - shown.height();
-    return QPointF(std::max(x, 0.0), std::max(y, 0.0));
+    // From what shows, so a pan kept from elsewhere has no dead stretch before the view moves.
+    const QRectF from = SourceRect(picture, pan.x(), pan.y(), zoom);
+    return SourceRect(picture, from.x() - cursorDelta.x(), from.y() - cursorDelta.y(), zoom).topLeft();
 }
 
 QRectF NormalisedSelection(const QRectF &selection)

@@ -8,13 +8,13 @@
 
 namespace orrelin {
 
-// The part of a picture shown over the whole panel: left panX, top panY, and 1/zoom of the
-// picture's width and height. A zoom below 1 counts as 1.
+// The part of a picture shown over the whole panel: 1/zoom of the picture's width and height,
+// at left panX and top panY held within the picture (the upper limits, picture size less the
+// shown part, before the lower limits of 0). A zoom below 1 counts as 1.
 [[nodiscard]] QRectF SourceRect(QSize picture, double panX, double panY, int zoom);
 
-// The pan after the cursor moved by cursorDelta: the picture follows the cursor one picture
-// pixel per screen pixel, then the upper limits (picture size less the shown part) are applied
-// before the lower limits of 0.
+// The pan after the cursor moved by cursorDelta from the view shown: the picture follows the
+// cursor one picture pixel per screen pixel, within the limits SourceRect holds it to.
 [[nodiscard]] QPointF PanAfterMove(QPointF pan, QPoint cursorDelta, QSize picture, int zoom);
 
 // The selection with a negative width or height turned round, so it grows right and down.

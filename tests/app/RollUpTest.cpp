@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,17 @@ TEST_F(RollUpWindowTest, PlacementsWhileRolledUpKeepTheLowerWindowsHidden)
     Middle->SetRolledUp(false);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 200, 320, 100))
         << "the width then current, the unrolled height";
+}
+
+TEST_F(RollUpWindowTest, ClosingWhileRolledUpStoresTheHeightItRollsDownTo)
+{
+    Middle->SetRolledUp(true);
+    ASSERT_LT(Middle->Height(), 100);
+    EXPECT_EQ(Middle->WindowedBounds(), QRect(100, 200, 300, 100));
+    Middle.reset();
+    const IniFile settings(Folder.SettingsPath());
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Height"), 0), 100);
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("Placement"), QStringLiteral("Width"), 0), 300);
 }
 
 TEST_F(RollUpWindowTest, SmallHeightsNeverLoop)

@@ -152,6 +152,24 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     EXPECT_TRUE(QTest::qWaitFor([&] { return middle->CurrentImage->size() == QSize(3000, 2400); }, 20000));
 }
 
+TEST_F(StartupTest, CommandsThatDoNotActOnThePicturesPixelsAnswerWithoutItsFullDecode)
+{
+    const QString path = Folder.File(QStringLiteral("photo.jpg"));
+    QImage picture(QSize(3000, 2400), QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path, "JPEG", 90));
+    for (const char *action : {"next", "prev", "first", "last", "movemode", "selectmode", "fullscreen"}) {
+        // Not shown: nothing paints, so the full decode has not begun and only a command that
+        // waits for it would run it.
+        const auto middle = Folder.Start({path});
+        ASSERT_EQ(middle->CurrentImage->size(), QSize(750, 600));
+        TSkinButton button(middle.get());
+        button.Action = QString::fromUtf8(action);
+        button.ExecuteAction();
+        EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << action << " waited for the full decode";
+    }
+}
+
 TEST_F(StartupTest, AnUnreadablePictureOpensTheWindowWhereItWasWithTheReason)
 {
     WriteFile(Folder.SettingsPath(), "[Placement]\nX=40\nY=50\nWidth=300\nHeight=200\n");
@@ -165,6 +183,62 @@ TEST_F(StartupTest, AnUnreadablePictureOpensTheWindowWhereItWasWithTheReason)
     const QString written = QString::fromUtf8(test::ReadAll(Folder.SettingsPath()));
     EXPECT_TRUE(written.contains(QStringLiteral("Width=300"))) << written.toStdString();
     EXPECT_TRUE(written.contains(QStringLiteral("Height=200"))) << written.toStdString();
+}
+
+TEST_F(StartupTest, AFailureAtStartStaysOnThePanelWhileNothingIsShownAndGoesToStandardError)
+{
+    const QString broken = WriteFile(Folder.File(QStringLiteral("broken.jpg")), "\xff\xd8\xff\xe0 nope");
+    const QString text = WriteFile(Folder.File(QStringLiteral("notes.png")), "just words");
+    const QString empty = WriteFile(Folder.File(QStringLiteral("empty.png")), "");
+    QDir().mkpath(Folder.File(QStringLiteral("no pictures")));
+    const struct {
+        QString Argument;
+        QString Message;
+    } cases[] = {
+        {broken, QStringLiteral("Cannot open broken.jpg: damaged file")},
+        {text, QStringLiteral("Cannot open notes.png: not a picture")},
+        {empty, QStringLiteral("Cannot open empty.png: not a picture")},
+        {Folder.File(QStringLiteral("gone.png")), QStringLiteral("Cannot open gone.png: not found")},
+        {Folder.File(QStringLiteral("no pictures/")),
+         QStringLiteral("Cannot open no pictures: no pictures in it")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Argument.toStdString());
+        testing::internal::CaptureStderr();
+        const auto middle = Folder.Start({c.Argument});
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_NE(written.find(c.Message.toStdString()), std::string::npos) << written;
+        EXPECT_EQ(middle->PanelMessage(), c.Message);
+        middle->Show();
+        // What a person does next, short of opening a picture, leaves the reason in view.
+        QTest::mouseClick(middle->Image2, Qt::LeftButton, {}, QPoint(5, 5));
+        middle->KeyDown(QKeyCombination(Qt::Key_M));
+        EXPECT_EQ(middle->PanelMessage(), c.Message);
+        // So does time: a message that would last no time at all is still there after its turn.
+        middle->PanelMessageMs = 0;
+        test::Open(*middle, c.Argument);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(middle->PanelMessage(), c.Message);
+    }
+}
+
+TEST_F(StartupTest, AFolderOnTheCommandLineOpensItsFirstPictureThatCanBeRead)
+{
+    WriteFile(Folder.File(QStringLiteral("pics/a.png")), "not a picture");
+    test::WritePicture(Folder.File(QStringLiteral("pics/img10.png")), QSize(10, 10));
+    const QString first = test::WritePicture(Folder.File(QStringLiteral("pics/img2.png")), QSize(20, 20));
+    for (const QString &argument :
+         {Folder.File(QStringLiteral("pics")), Folder.File(QStringLiteral("pics/"))}) {
+        const auto middle = Folder.Start({argument});
+        ASSERT_TRUE(test::WaitForPicture(*middle)) << argument.toStdString();
+        EXPECT_EQ(middle->ImagePath, first) << argument.toStdString();
+        EXPECT_EQ(middle->PanelMessage(), QString());
+        middle->StepInFolder(+1);
+        ASSERT_TRUE(test::WaitForPicture(*middle));
+        EXPECT_EQ(middle->ImagePath, Folder.File(QStringLiteral("pics/img10.png")))
+            << "stepping stays in the folder given";
+    }
 }
 
 TEST_F(StartupTest, RelativePictureArgumentBecomesAbsolute)

@@ -3,6 +3,7 @@
 
 #include "HostilePictures.h"
 #include "TestSupport.h"
+#include "picture/Picture.h"
 #include "picture/PictureThreads.h"
 
 #include <QFile>
@@ -172,15 +173,19 @@ TEST_F(PictureAheadTest, KeepsWithinItsBoundAndFreesWhatIsNoLongerWanted)
 
 TEST_F(PictureAheadTest, BrokenAndMissingFilesGiveNothing)
 {
+    // Its header reads well, so it is taken for a picture that fits; only the decode fails.
     const QString broken =
-        test::WriteFile(Dir.filePath(QStringLiteral("broken.png")), "\x89PNG\r\n\x1a\nnot really");
+        test::WriteFile(Dir.filePath(QStringLiteral("broken.png")), test::DamagedPng({64, 48}));
+    ASSERT_EQ(ReadPictureFacts(broken).Failure, PictureFailure::None);
+    const QString headerOnly =
+        test::WriteFile(Dir.filePath(QStringLiteral("header.png")), "\x89PNG\r\n\x1a\nnot really");
     const QString missing = Dir.filePath(QStringLiteral("missing.png"));
     const QString good = Picture("good.png", {4, 4});
     PictureAhead ahead(1 << 20, 0ns);
-    ahead.Want({broken, missing, good});
+    ahead.Want({broken, headerOnly, missing, good});
     ASSERT_TRUE(WaitUntilIdle(ahead));
-    const std::optional<PictureWithHalves> fromBroken = ahead.Take(broken);
-    EXPECT_TRUE(!fromBroken || fromBroken->Picture.isNull());
+    EXPECT_FALSE(ahead.Take(broken)) << "a failed decode is no picture to hand out";
+    EXPECT_FALSE(ahead.Take(headerOnly));
     EXPECT_FALSE(ahead.Take(missing));
     EXPECT_TRUE(ahead.Take(good));
 }

@@ -37,5 +37,42 @@ TEST(CommandLineTest, HelpAndVersionAreAnsweredBeforeAnyPictureOpens)
     EXPECT_GT(VersionText().size(), 8);
 }
 
+TEST(CommandLineTest, PicturesAreTheArgumentsThatAreNoOptions)
+{
+    const struct {
+        QStringList Arguments;
+        QStringList Pictures;
+        QString Unknown;
+    } cases[] = {
+        {{}, {}, {}},
+        {{QStringLiteral("a.png"), QStringLiteral("b.jpg")},
+         {QStringLiteral("a.png"), QStringLiteral("b.jpg")},
+         {}},
+        {{QStringLiteral("--frobnicate"), QStringLiteral("a.png")},
+         {QStringLiteral("a.png")},
+         QStringLiteral("--frobnicate")},
+        {{QStringLiteral("a.png"), QStringLiteral("-x"), QStringLiteral("--y")},
+         {QStringLiteral("a.png")},
+         QStringLiteral("-x")},
+        {{QStringLiteral("--helpful.png")}, {}, QStringLiteral("--helpful.png")},
+        // After "--" every argument names a picture, and the "--" itself none.
+        {{QStringLiteral("--"), QStringLiteral("-a.png"), QStringLiteral("--")},
+         {QStringLiteral("-a.png"), QStringLiteral("--")},
+         {}},
+        {{QStringLiteral("-"), QStringLiteral("./-a.png")},
+         {QStringLiteral("-"), QStringLiteral("./-a.png")},
+         {}},
+        {{QStringLiteral("--help"), QStringLiteral("-v")}, {}, {}},
+    };
+    for (const auto &c : cases) {
+        const CommandLine line = ReadCommandLine(c.Arguments);
+        EXPECT_EQ(line.Pictures, c.Pictures) << c.Arguments.join(u' ').toStdString();
+        EXPECT_EQ(line.UnknownOption, c.Unknown) << c.Arguments.join(u' ').toStdString();
+    }
+    const QString text = UnknownOptionText(QStringLiteral("--frobnicate"), QStringLiteral("orrelin"));
+    EXPECT_TRUE(text.startsWith(u"orrelin: unknown option --frobnicate\nUsage: orrelin"))
+        << text.toStdString();
+}
+
 } // namespace
 } // namespace orrelin

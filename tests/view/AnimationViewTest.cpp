@@ -6,12 +6,16 @@
 #include "picture/Animation.h"
 #include "toolbar/SkinButton.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 namespace orrelin {
 namespace {
@@ -151,8 +155,66 @@ TEST_F(AnimationViewTest, OpeningAnotherPictureEndsTheAnimation)
     test::Open(*Middle, test::WritePng(Pictures.filePath(QStringLiteral("still.png")), still));
     // Three frames' time and more: no frame of the animation comes over the new picture.
     EXPECT_FALSE(QTest::qWaitFor([&] { return PanelColour() != QColor(Qt::yellow); }, 500));
-    ASSERT_TRUE(Middle->ShownAnimation());
-    EXPECT_TRUE(Middle->ShownAnimation()->Ended());
+    // A still picture has no animation, once its file has been looked at.
+    QTRY_VERIFY_WITH_TIMEOUT(!Middle->ShownAnimation(), 5000);
+}
+
+TEST_F(AnimationViewTest, FittingTheWindowKeepsAnEditedAnimationAsItIs)
+{
+    Middle->Show();
+    test::Open(*Middle, Fixture("cycle.webp"));
+    QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
+    Run("rotate90right");
+    const QImage turned = *Middle->CurrentImage;
+    Middle->FitWindowToPicture();
+    EXPECT_FALSE(Middle->ShownAnimation()) << "fitting starts no playback";
+    EXPECT_EQ(*Middle->CurrentImage, turned);
+    EXPECT_EQ(Middle->Image2->size(), QSize(12, 16));
+}
+
+// A source whose every frame after the first waits until it is let go: a file that is slow to read.
+class HeldSource : public FrameSource {
+public:
+    explicit HeldSource(std::shared_ptr<QSemaphore> gate) : Gate(std::move(gate)) {}
+
+    std::optional<AnimationFrame> Next() override
+    {
+        if (Given++ > 0)
+            Gate->acquire();
+        return AnimationFrame{test::FilledPicture({4, 4}, Qt::red), 20};
+    }
+    bool Rewind() override { return true; }
+    int Repeats() const override { return -1; }
+
+private:
+    std::shared_ptr<QSemaphore> Gate;
+    int Given = 0;
+};
+
+TEST(AnimationLeavingTest, LeavingAnAnimationDoesNotWaitForTheFrameBeingRead)
+{
+    const auto gate = std::make_shared<QSemaphore>();
+    auto animation = std::make_unique<Animation>([gate] { return std::make_unique<HeldSource>(gate); });
+    // The worker is inside the second frame's read, held at the gate.
+    QTRY_VERIFY_WITH_TIMEOUT(animation->Animated(), 5000);
+    ASSERT_EQ(gate->available(), 0);
+    // Let go of the reader only if the destructor waits, long after it should have returned:
+    // a fault then shows as a failure, not as a test that hangs.
+    std::atomic<bool> destroyed = false, forced = false;
+    std::jthread watchdog([&](const std::stop_token &stop) {
+        for (int n = 0; n < 1000 && !stop.stop_requested() && !destroyed; ++n)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!destroyed) {
+            forced = true;
+            gate->release(100);
+        }
+    });
+    animation.reset();
+    destroyed = true;
+    watchdog.join();
+    EXPECT_FALSE(forced) << "the destructor waited for the frame being read";
+    gate->release(100);
+    QTRY_COMPARE_WITH_TIMEOUT(AnimationsWindingDown(), 0, 5000);
 }
 
 } // namespace

@@ -140,11 +140,12 @@ TEST_F(OpeningTest, AFileThatCannotBeOpenedSaysWhyAndKeepsTheWindowAndThePicture
                 EXPECT_EQ(Middle->CurrentImage->cacheKey(), shown->cacheKey());
                 EXPECT_EQ(Middle->ImagePath, good);
             }
-            // The message reads on the panel.
+            // The message reads on the panel; once seen it goes, unless the panel would be
+            // left empty.
             Middle->Show();
             const QImage painted = test::PaintedPanel(*Middle);
             Middle->ClearPanelMessage();
-            EXPECT_NE(painted, test::PaintedPanel(*Middle));
+            EXPECT_EQ(painted != test::PaintedPanel(*Middle), pictureShown);
 
             Middle.reset();
             const IniFile settings(Folder.SettingsPath());
@@ -195,6 +196,45 @@ TEST_F(OpeningTest, OpeningKeepsZoomAndPan)
     EXPECT_EQ(Middle->Zoom, 4);
     EXPECT_EQ(Middle->PanX, 12);
     EXPECT_EQ(Middle->PanY, 34);
+}
+
+TEST_F(OpeningTest, ZoomAndPanCarriedIntoAnotherPictureStillFillThePanelWithIt)
+{
+    Middle->Show();
+    Open(*Middle, Picture(QStringLiteral("large.png"), {800, 600}, Qt::red));
+    const QSize panel = Middle->Image2->size();
+    // Twice in about the lower right corner: the view shows the picture's far corner.
+    for (int n = 0; n < 2; ++n)
+        Middle->Image2Wheel({0, 120}, {}, Qt::ControlModifier,
+                            QPointF(panel.width() - 2, panel.height() - 2));
+    ASSERT_EQ(Middle->Zoom, 4);
+    ASSERT_GT(Middle->PanX, 0);
+    const auto onlyPicture = [&](QColor colour) {
+        const QImage painted = test::PaintedPanel(*Middle);
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixelColor(x, y) != colour)
+                    return QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(painted.pixelColor(x, y).name());
+            }
+        }
+        return QString();
+    };
+    const struct {
+        const char *Action;
+        std::function<void()> Run;
+    } actions[] = {
+        {"a smaller picture",
+         [&] {
+             Open(*Middle, Picture(QStringLiteral("small.png"), {40, 30}, Qt::green));
+         }},
+        {"zoom out", [&] { Middle->KeyDown(QKeyCombination(Qt::Key_Minus)); }},
+        {"1:1", [&] { Middle->KeyDown(QKeyCombination(Qt::Key_1)); }},
+    };
+    for (const auto &a : actions) {
+        a.Run();
+        EXPECT_EQ(onlyPicture(Qt::green), QString()) << a.Action;
+    }
+    EXPECT_EQ(Middle->Zoom, 1);
 }
 
 // Acts on the open dialog once it shows, from inside its modal loop.
@@ -289,6 +329,19 @@ TEST_F(OpeningTest, CancellingTheOpenDialogChangesNothing)
     EXPECT_EQ(Middle->BoundsRect(), before);
 }
 
+TEST_F(OpeningTest, TheOpenDialogStartsInTheShownPicturesFolder)
+{
+    QString seen;
+    DialogDriver driver([&](QFileDialog &dialog) {
+        seen = dialog.directory().absolutePath();
+        dialog.reject();
+        return true;
+    });
+    Open(*Middle, Picture(QStringLiteral("holiday/shown.png")));
+    Middle->OpenFromDialog();
+    EXPECT_EQ(seen, QDir(Pictures.filePath(QStringLiteral("holiday"))).absolutePath());
+}
+
 class StepInFolderTest : public OpeningTest {
 protected:
     void SetUp() override
@@ -317,8 +370,6 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
         {"B.jpg", +1, "c.gif", {30, 30}},
         {"a.png", -1, "other.bmp", {40, 30}},
         {"c.gif", -1, "B.jpg", {20, 20}},
-        {"b.JPG", +1, "c.gif", {30, 30}}, // the shown name in another case
-        {"b.JPG", -1, "a.png", {10, 10}},
         {"c.gif", +1, "other.bmp", {40, 30}}, // every kind of picture that opens is stepped onto
         {"other.bmp", +1, "a.png", {10, 10}},
         {".hidden.png", +1, "a.png", {10, 10}}, // not in the list: next is the one after its place
@@ -331,6 +382,36 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->BoundsRect().size(), c.Size + QSize(0, Middle->ToolbarHeight()));
+    }
+}
+
+TEST_F(StepInFolderTest, AStepAfterAFailedOpenGoesFromThePictureShown)
+{
+    WriteFile(Path(QStringLiteral("notes.png")), "not a picture");
+    const struct {
+        const char *Shown; // none when empty
+        const char *Failed;
+        int Direction;
+        const char *Opened;
+    } cases[] = {
+        {"c.gif", "notes.png", +1, "other.bmp"},
+        {"a.png", "b.JPG", -1, "other.bmp"},
+        {"B.jpg", "notes.png", -1, "a.png"},
+        // With nothing shown, the failed file's place in its folder is where a step begins
+        // (b.JPG, gone, stands where B.jpg does).
+        {"", "b.JPG", +1, "c.gif"},
+        {"", "notes.png", -1, "c.gif"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.Shown) + " then " + c.Failed);
+        Middle = Folder.Start();
+        if (*c.Shown != 0)
+            Open(*Middle, Path(QString::fromUtf8(c.Shown)));
+        Open(*Middle, Path(QString::fromUtf8(c.Failed)));
+        ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+        Middle->StepInFolder(c.Direction);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened)));
     }
 }
 
@@ -396,6 +477,41 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, neighbour);
         EXPECT_EQ(*Middle->CurrentImage, c.Changed ? FilledPicture({25, 15}, Qt::blue) : before);
+    }
+}
+
+TEST_F(StepInFolderTest, ADamagedNeighbourDecodedAheadIsPassedOverOrExplained)
+{
+    // Files an hour old by this clock: what is decoded ahead is trusted and handed out.
+    StartOptions options = Folder.Options();
+    options.AheadClock = [] { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; };
+    QTemporaryDir row;
+    const QString first = WritePng(row.filePath(QStringLiteral("a.png")), FilledPicture({80, 60}, Qt::red));
+    const QString damaged = WriteFile(row.filePath(QStringLiteral("b.png")), test::DamagedPng({64, 48}));
+    const QString last = WritePng(row.filePath(QStringLiteral("c.png")), FilledPicture({50, 40}, Qt::blue));
+    for (const bool step : {true, false}) {
+        SCOPED_TRACE(step ? "stepped onto" : "opened");
+        Middle = std::make_unique<TfrmMiddle>(options);
+        Middle->Show();
+        Open(*Middle, first);
+        Middle->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        const QRect before = Middle->BoundsRect();
+        if (step)
+            Middle->StepInFolder(+1);
+        else
+            Open(*Middle, damaged);
+        ASSERT_TRUE(test::WaitForPicture(*Middle));
+        if (step) {
+            EXPECT_EQ(Middle->ImagePath, last);
+            EXPECT_EQ(Middle->Image2->size(), QSize(50, 40));
+            EXPECT_EQ(test::PaintedPanel(*Middle).pixelColor(25, 20), QColor(Qt::blue));
+        } else {
+            EXPECT_EQ(Middle->PanelMessage(), QStringLiteral("Cannot open b.png: damaged file"));
+            EXPECT_EQ(Middle->ImagePath, first);
+            EXPECT_EQ(Middle->BoundsRect(), before);
+            EXPECT_EQ(Middle->CurrentImage->size(), QSize(80, 60));
+        }
     }
 }
 

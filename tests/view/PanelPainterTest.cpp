@@ -87,17 +87,22 @@ TEST(PanelPainterTest, StretchesTheSourceRectOverTheWholePanel)
          0,
          1,
          {{{100, 75}, Qt::red}, {{300, 75}, Qt::green}, {{100, 225}, Qt::blue}, {{300, 225}, Qt::yellow}}},
-        // A pan kept after zooming out: the background shows where the picture ends.
-        {"past the right edge",
+        // A pan kept after zooming out reaches past the picture's edge: the view stays within
+        // the picture, which at zoom 1 shows whole.
+        {"pan past the right edge",
          &quarters,
          {400, 300},
          200,
          0,
          1,
-         {{{100, 50}, Qt::green},
-          {{100, 250}, Qt::yellow},
-          {{300, 50}, Background},
-          {{399, 299}, Background}}},
+         {{{100, 75}, Qt::red}, {{300, 75}, Qt::green}, {{100, 225}, Qt::blue}, {{399, 299}, Qt::yellow}}},
+        {"pan past the far corner at zoom 2",
+         &quarters,
+         {400, 300},
+         350,
+         290,
+         2,
+         {{{0, 0}, Qt::yellow}, {{399, 299}, Qt::yellow}}},
         {"enormous zoom", &quarters, {400, 300}, 10, 10, 1 << 30, {{{0, 0}, Qt::red}, {{399, 299}, Qt::red}}},
         {"empty picture", &empty, {400, 300}, 0, 0, 1, {{{0, 0}, Background}, {{200, 150}, Background}}},
         {"no picture", nullptr, {400, 300}, 0, 0, 1, {{{0, 0}, Background}, {{399, 299}, Background}}},
@@ -242,7 +247,7 @@ TEST(PanelPainterTest, CropHoldsExactlyWhatThePanelShowedInTheSelection)
     }
 }
 
-TEST(PanelPainterTest, CropIsTransparentBeyondThePanelAndThePicture)
+TEST(PanelPainterTest, CropIsTransparentBeyondThePanel)
 {
     const QImage quarters = test::QuartersPicture({100, 80});
     PictureLevels levels;
@@ -254,10 +259,10 @@ TEST(PanelPainterTest, CropIsTransparentBeyondThePanelAndThePicture)
     EXPECT_EQ(qAlpha(cropped.pixel(5, 30)), 0);
     EXPECT_EQ(cropped.pixelColor(30, 20), QColor(Qt::red));
 
-    // A pan kept past the picture's edge: the background part of the panel comes out transparent.
+    // A pan kept past the picture's edge crops what shows: the picture, held within its edges.
     const QImage past = CropPanel(ViewOf(&quarters, {100, 80}, 50, 0, 1), QRectF(0, 0, 100, 80), levels);
-    EXPECT_EQ(past.pixelColor(25, 20), QColor(Qt::green));
-    EXPECT_EQ(qAlpha(past.pixel(75, 20)), 0);
+    EXPECT_EQ(past.pixelColor(25, 20), QColor(Qt::red));
+    EXPECT_EQ(past.pixelColor(75, 20), QColor(Qt::green));
 
     const QImage nothing = CropPanel(ViewOf(nullptr, {100, 80}, 0, 0, 1), QRectF(10, 10, 30.7, 20.2), levels);
     EXPECT_EQ(nothing.size(), QSize(30, 20));

@@ -10,7 +10,7 @@
 namespace orrelin {
 namespace {
 
-TEST(ViewRulesTest, SourceRectIsThePanAndOneZoomthOfThePicture)
+TEST(ViewRulesTest, SourceRectIsThePanAndOneZoomthOfThePictureKeptWithinIt)
 {
     const struct {
         QSize Picture;
@@ -22,8 +22,14 @@ TEST(ViewRulesTest, SourceRectIsThePanAndOneZoomthOfThePicture)
         {{400, 300}, 100, 50, 2, {100, 50, 200, 150}},
         {{401, 301}, 0.5, 0.25, 2, {0.5, 0.25, 200.5, 150.5}}, // the division is not truncated
         {{1000, 800}, 750, 600, 4, {750, 600, 250, 200}},
-        {{400, 300}, 300, 0, 1, {300, 0, 400, 300}}, // a pan kept from a zoomed view reaches past
+        // A pan kept from a zoomed view or a larger picture never shows past the edges, and at
+        // zoom 1 the whole picture shows.
+        {{400, 300}, 300, 200, 1, {0, 0, 400, 300}},
+        {{400, 300}, 350, 280, 2, {200, 150, 200, 150}},
+        {{400, 300}, 150, 280, 2, {150, 150, 200, 150}},
+        {{400, 300}, -20, -5, 2, {0, 0, 200, 150}},
         {{0, 0}, 0, 0, 8, {0, 0, 0, 0}},
+        {{0, 0}, 40, 40, 1, {0, 0, 0, 0}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SourceRect(c.Picture, c.PanX, c.PanY, c.Zoom), c.Expected)
@@ -50,6 +56,8 @@ TEST(ViewRulesTest, PanFollowsTheCursorWithinTheLimits)
         // A pan beyond the limits (kept from a higher zoom) is pulled back by the next move.
         {{1000, 800}, 2, {900, 700}, {0, 0}, {500, 400}},
         {{1000, 800}, 1, {900, 700}, {-1, 0}, {0, 0}},
+        // ... and the view moves with the first pixel of the drag, from where it shows.
+        {{1000, 800}, 2, {900, 700}, {5, 5}, {495, 395}},
         {{0, 0}, 4, {10, 10}, {-5, -5}, {0, 0}},
     };
     for (const auto &c : cases) {
