@@ -226,7 +226,7 @@ bool TfrmMiddle::ToolbarWindowProc(QEvent *event)
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (const QRect more = FitOf(*this).More; more.contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), tr("More commands"), Toolbar, more);
+            QToolTip::showText(help->globalPos(), QStringLiteral("More commands"), Toolbar, more);
             return true;
         }
         const TSkinButton *hit = ToolbarButtonAt(help->pos().x(), help->pos().y());

@@ -23,13 +23,14 @@ qint64 RightEnd(const QRect &rect)
 }
 
 // The mean colour of picture within rect, each pixel weighed by its alpha; none where nothing
-// is opaque.
+// is opaque. A large area is sampled on a grid of about 64 x 64 pixels.
 std::optional<QColor> MeanColour(const QImage &picture, const QRect &rect)
 {
     const QRect area = rect & picture.rect();
+    const int stepX = std::max(area.width() / 64, 1), stepY = std::max(area.height() / 64, 1);
     qint64 red = 0, green = 0, blue = 0, weight = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); y += stepY) {
+        for (int x = area.left(); x <= area.right(); x += stepX) {
             const QRgb pixel = picture.pixel(x, y);
             const int alpha = qAlpha(pixel);
             red += qint64(qRed(pixel)) * alpha;
