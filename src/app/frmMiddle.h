@@ -197,9 +197,11 @@ public:
     void Image2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
     // The toolbar.
-    // The first button, in list order, whose rectangle (both edges included) holds (x, y) and
-    // whose state picture is visible there; null when there is none.
+    // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
+    // and whose state picture is visible there; null when there is none or the overflow button
+    // is there.
     [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
+    bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
     // Draws one button on the toolbar at once, over its own piece of the background.
     void DrawButtonAtOnce(const TSkinButton &button);
     // Redraws every button at once in list order, as after a change of look.
