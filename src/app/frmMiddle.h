@@ -285,7 +285,7 @@ private:
     // Shows a picture just decoded from path in place of the one shown, with the group fitted
     // to size, its own size also when picture is a reduced copy.
     void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                    std::optional<FileStamp> stamp, int step);
+                    const std::optional<FileStamp> &stamp, int step);
     // Says on the panel and on standard error why something failed.
     void ReportFailure(const QString &text);
     void DropPanelMessage();
