@@ -7,6 +7,7 @@
 #include "frames/BorderResize.h"
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
+#include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "skin/SkinDescription.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 
 #include <limits>
+#include <vector>
 
 using namespace orrelin;
 
@@ -77,8 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // skin would give are absent.
         const int width = std::clamp(group.Top.width(), 0, 2000);
         const int height = std::clamp(group.Top.height(), 0, 200);
-        for (int b = 0; b < CaptionButtonCount; ++b)
-            (void)ButtonOriginFor(title.ButtonPlacements[std::size_t(b)][look], group.Top.width());
+        // The caption buttons as if each had an 18 x 18 picture.
+        std::vector<QRect> buttons;
+        for (int b = 0; b < CaptionButtonCount; ++b) {
+            const QPoint origin =
+                ButtonOriginFor(title.ButtonPlacements[std::size_t(b)][look], group.Top.width());
+            buttons.push_back(SafeRect(origin.x(), origin.y(), 18, 18));
+        }
         const QRectF captionRect = CaptionLayoutRect(title.CaptionRect[look], width, height);
         QImage picture = NewPicture(width, height);
         if (picture.isNull())
@@ -86,8 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QPainter painter(&picture);
         DrawTitleStrip(painter, picture.size(), none, none, none);
         if (const auto font = CaptionFont(title.FontName, title.FontSize, title.FontStyle)) {
-            DrawCaption(painter, middle.Caption, *font, captionRect, title.HorAlign, title.VerAlign,
-                        title.CaptionColor);
+            const FittedCaption caption = FitCaption(middle.Caption, *font, captionRect, picture.size(),
+                                                     buttons, title.HorAlign, title.VerAlign);
+            // The caption never runs under a caption button.
+            const QRectF ink = caption.Path.boundingRect() & caption.Clip;
+            for (const QRect &button : buttons)
+                ORRELIN_FUZZ_CHECK(!ink.intersects(QRectF(button)));
+            DrawCaption(painter, caption, title.CaptionColor);
         }
     }
     return 0;

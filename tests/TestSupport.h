@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -113,6 +114,10 @@ public:
             Poll.stop();
             Seen = menu->pos();
             const QList<QAction *> actions = menu->actions();
+            for (const QAction *action : actions) {
+                Items.push_back(action->text());
+                Icons.push_back(action->icon());
+            }
             for (QAction *action : actions) {
                 if (!Choice.isEmpty() && action->text() == Choice) {
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -125,6 +130,9 @@ public:
     }
 
     std::optional<QPoint> Seen;
+    // The menu's entries as it showed them.
+    QStringList Items;
+    QList<QIcon> Icons;
 
 private:
     QString Choice;

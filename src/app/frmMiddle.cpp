@@ -552,7 +552,7 @@ void TfrmMiddle::OpeningDecoded()
 }
 
 void TfrmMiddle::ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                            std::optional<FileStamp> stamp, int step)
+                            const std::optional<FileStamp> &stamp, int step)
 {
     KeepShownPicture();
     // The full decode of the picture being left is abandoned.
@@ -560,7 +560,7 @@ void TfrmMiddle::ShowOpened(const QString &path, PictureWithHalves picture, QSiz
     AskedPath = path;
     ImagePath = path;
     ShownStep = step;
-    ShownStamp = std::move(stamp);
+    ShownStamp = stamp;
     CurrentImage = std::move(picture.Picture);
     ShownKey = CurrentImage->cacheKey();
     Image2Levels.Adopt(*CurrentImage, std::move(picture.Halves));

@@ -197,9 +197,11 @@ public:
     void Image2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
     // The toolbar.
-    // The first button, in list order, whose rectangle (both edges included) holds (x, y) and
-    // whose state picture is visible there; null when there is none.
+    // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
+    // and whose state picture is visible there; null when there is none or the overflow button
+    // is there.
     [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
+    bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
     // Draws one button on the toolbar at once, over its own piece of the background.
     void DrawButtonAtOnce(const TSkinButton &button);
     // Redraws every button at once in list order, as after a change of look.
@@ -285,7 +287,7 @@ private:
     // Shows a picture just decoded from path in place of the one shown, with the group fitted
     // to size, its own size also when picture is a reduced copy.
     void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                    std::optional<FileStamp> stamp, int step);
+                    const std::optional<FileStamp> &stamp, int step);
     // Says on the panel and on standard error why something failed.
     void ReportFailure(const QString &text);
     void DropPanelMessage();

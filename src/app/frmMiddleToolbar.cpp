@@ -9,12 +9,15 @@
 #include "toolbar/ViewerCommands.h"
 
 #include <QHelpEvent>
+#include <QIcon>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 namespace orrelin {
@@ -32,6 +35,57 @@ bool IsModeAction(const QString &lowered, bool &selectedInMoveMode)
         return true;
     }
     return false;
+}
+
+// Which of the toolbar's buttons show at its current width, and where the overflow button is.
+ToolbarFit FitOf(const TfrmMiddle &middle)
+{
+    std::vector<ToolbarSlot> slots;
+    slots.reserve(middle.ButtonList.size());
+    for (const auto &button : middle.ButtonList)
+        slots.push_back({button->Rect(), !CommandTitle(button->Action).isEmpty()});
+    return FitToolbar(slots, middle.Toolbar->size());
+}
+
+bool IsHidden(const TfrmMiddle &middle, const ToolbarFit &fit, const TSkinButton &button)
+{
+    for (std::size_t i = 0; i < middle.ButtonList.size(); ++i) {
+        if (middle.ButtonList[i].get() == &button)
+            return fit.Hidden[i];
+    }
+    return false;
+}
+
+// The menu of the commands whose buttons the toolbar has no room for, below the overflow
+// button; the chosen one runs as a click on its button would.
+void ShowMoreCommands(TfrmMiddle &middle, const ToolbarFit &fit)
+{
+    QMenu menu(middle.Toolbar);
+    std::set<QString> listed; // a set may carry one command on several buttons
+    const QImage background = middle.ToolbarBackground.value_or(QImage());
+    for (std::size_t i = 0; i < middle.ButtonList.size(); ++i) {
+        const TSkinButton &button = *middle.ButtonList[i];
+        QString title = CommandTitle(button.Action);
+        if (!fit.Hidden[i] || title.isEmpty() || !listed.insert(AsciiLower(button.Action)).second)
+            continue;
+        // The picture the button would show in the active look: a mode button shows its mode.
+        const QImage &picture =
+            button.Selected && !button.SelectedImage.isNull() ? button.SelectedImage : button.NormalImage;
+        title.replace(u'&', QStringLiteral("&&"));
+        // The action's name rides along: the set could change while the menu is open.
+        menu.addAction(QIcon(QPixmap::fromImage(MenuPicture(picture, background))), title)
+            ->setData(button.Action);
+    }
+    if (menu.isEmpty())
+        return;
+    // Hanging from the button's lower right corner; Qt keeps it on the screen.
+    QPoint at = middle.Toolbar->mapToGlobal(QPoint(fit.More.right() + 1, fit.More.bottom() + 1));
+    at.rx() -= menu.sizeHint().width();
+    const QAction *chosen = menu.exec(at);
+    if (!chosen)
+        return;
+    const QString action = chosen->data().toString();
+    RunViewerCommand(middle, action);
 }
 
 } // namespace
@@ -55,7 +109,13 @@ void TfrmMiddle::LoadButtonSet()
 
 TSkinButton *TfrmMiddle::ToolbarButtonAt(int x, int y) const
 {
-    for (const auto &button : ButtonList) {
+    const ToolbarFit fit = FitOf(*this);
+    if (fit.More.contains(x, y))
+        return nullptr;
+    for (std::size_t i = 0; i < ButtonList.size(); ++i) {
+        const auto &button = ButtonList[i];
+        if (fit.Hidden[i])
+            continue;
         // Both edges count: the rectangle spans Width + 1 columns and Height + 1 rows.
         const qint64 right = qint64(button->X) + button->Width, bottom = qint64(button->Y) + button->Height;
         if (x >= button->X && x <= right && y >= button->Y && y <= bottom &&
@@ -78,9 +138,20 @@ void TfrmMiddle::ComposeToolbar()
     ToolbarCanvas = FittedToolbarBackground().copy();
     if (ToolbarCanvas.isNull())
         return;
+    const ToolbarFit fit = FitOf(*this);
     QPainter painter(&ToolbarCanvas);
-    for (const auto &button : ButtonList)
-        button->DrawState(painter, button->Rect());
+    for (std::size_t i = 0; i < ButtonList.size(); ++i) {
+        TSkinButton &button = *ButtonList[i];
+        if (fit.Hidden[i])
+            button.MouseOver = false; // the pointer cannot be over a button that is not there
+        else
+            button.DrawState(painter, button.Rect());
+    }
+    if (fit.More.isEmpty())
+        MoreHover = false;
+    else
+        DrawMoreButton(painter, fit.More, *ToolbarBackground,
+                       !IsActive ? MoreLook::Inactive : (MoreHover ? MoreLook::Hovered : MoreLook::Normal));
 }
 
 void TfrmMiddle::DrawButtonAtOnce(const TSkinButton &button)
@@ -89,7 +160,8 @@ void TfrmMiddle::DrawButtonAtOnce(const TSkinButton &button)
     // back first, so a new state never blends over the old one, and only its rectangle is shown.
     if (ToolbarCanvas.size() != Toolbar->size())
         ComposeToolbar();
-    if (ToolbarCanvas.isNull())
+    // A hidden button's place belongs to the buttons before it and to the overflow button.
+    if (ToolbarCanvas.isNull() || IsHidden(*this, FitOf(*this), button))
         return;
     QPainter painter(&ToolbarCanvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -113,6 +185,9 @@ void TfrmMiddle::RedrawButtons()
 {
     for (const auto &button : ButtonList)
         button->DrawToDC();
+    // The overflow button takes the look too.
+    if (const QRect more = FitOf(*this).More; !more.isEmpty())
+        Toolbar->repaint(more);
 }
 
 void TfrmMiddle::UpdateModeButtons()
@@ -135,6 +210,10 @@ bool TfrmMiddle::ToolbarWindowProc(QEvent *event)
                 button->DrawToDC();
             }
         }
+        if (MoreHover) {
+            MoreHover = false;
+            Toolbar->repaint(FitOf(*this).More);
+        }
         return true;
     case QEvent::Paint: {
         if (!ToolbarShowsCanvas)
@@ -146,6 +225,10 @@ bool TfrmMiddle::ToolbarWindowProc(QEvent *event)
     }
     case QEvent::ToolTip: {
         const auto *help = static_cast<QHelpEvent *>(event);
+        if (const QRect more = FitOf(*this).More; more.contains(help->pos())) {
+            QToolTip::showText(help->globalPos(), QStringLiteral("More commands"), Toolbar, more);
+            return true;
+        }
         const TSkinButton *hit = ToolbarButtonAt(help->pos().x(), help->pos().y());
         const QString text = hit ? CommandToolTip(hit->Action) : QString();
         if (text.isEmpty())
@@ -175,22 +258,29 @@ void TfrmMiddle::ToolbarMouseMove(int x, int y)
     const auto hovered =
         std::find_if(ButtonList.begin(), ButtonList.end(), [](const auto &b) { return b->MouseOver; });
     TSkinButton *hover = hovered == ButtonList.end() ? nullptr : hovered->get();
-    if (hit == hover)
-        return;
-    if (hover) {
-        hover->MouseOver = false;
-        hover->DrawToDC();
+    if (hit != hover) {
+        if (hover) {
+            hover->MouseOver = false;
+            hover->DrawToDC();
+        }
+        if (hit) {
+            hit->MouseOver = true;
+            hit->DrawToDC();
+        }
     }
-    if (hit) {
-        hit->MouseOver = true;
-        hit->DrawToDC();
+    const QRect more = FitOf(*this).More;
+    if (more.contains(x, y) != MoreHover) {
+        MoreHover = !MoreHover;
+        Toolbar->repaint(more);
     }
 }
 
 void TfrmMiddle::ToolbarMouseUp(Qt::MouseButton button, int x, int y)
 {
     if (button != Qt::RightButton) {
-        if (const TSkinButton *hit = ToolbarButtonAt(x, y))
+        if (const ToolbarFit fit = FitOf(*this); fit.More.contains(x, y))
+            ShowMoreCommands(*this, fit);
+        else if (const TSkinButton *hit = ToolbarButtonAt(x, y))
             hit->ExecuteAction();
         return;
     }

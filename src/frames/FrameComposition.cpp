@@ -86,14 +86,25 @@ std::optional<QFont> CaptionFont(const QString &family, int pixelSize, int style
     return font;
 }
 
-QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &rect, int horAlign,
-                         int verAlign)
-{
-    QPainterPath path;
-    if (text.isEmpty())
-        return path;
+namespace {
 
-    const bool wraps = rect.width() > 0;
+// The caption as laid out in rect: its outline, how many lines it took and the horizontal extent
+// of their line boxes.
+struct CaptionLines {
+    QPainterPath Path;
+    int Count = 0;
+    qreal Left = 0;
+    qreal Right = 0;
+};
+
+CaptionLines LayOutCaption(const QString &text, const QFont &font, const QRectF &rect, int horAlign,
+                           int verAlign, bool wrap = true)
+{
+    CaptionLines laid;
+    if (text.isEmpty())
+        return laid;
+
+    const bool wraps = wrap && rect.width() > 0;
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -119,26 +130,29 @@ QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &r
     const qreal roomHeight = std::max<qreal>(rect.height(), 0);
     const qreal roomWidth = std::max<qreal>(rect.width(), 0);
     const qreal top = AlignedStart(rect.y(), roomHeight, height, verAlign);
+    laid.Count = int(lines.size());
+    laid.Left = std::numeric_limits<qreal>::max();
+    laid.Right = std::numeric_limits<qreal>::lowest();
     for (Line &line : lines) {
         // A space at a line break takes no room of its own.
         while (!line.Text.isEmpty() && line.Text.back().isSpace())
             line.Text.chop(1);
         if (line.Text.isEmpty())
             continue;
-        const qreal left = AlignedStart(rect.x(), roomWidth, metrics.horizontalAdvance(line.Text), horAlign);
-        path.addText(QPointF(left, top + line.Top + line.Ascent), font, line.Text);
+        const qreal advance = metrics.horizontalAdvance(line.Text);
+        const qreal left = AlignedStart(rect.x(), roomWidth, advance, horAlign);
+        laid.Left = std::min(laid.Left, left);
+        laid.Right = std::max(laid.Right, left + advance);
+        laid.Path.addText(QPointF(left, top + line.Top + line.Ascent), font, line.Text);
     }
-    return path;
+    return laid;
 }
 
-void DrawCaption(QPainter &painter, const QString &text, const QFont &font, const QRectF &rect, int horAlign,
-                 int verAlign, QRgb colour)
+// The caption's clip in a title bar of size: the layout rectangle in each direction in which
+// it has room, the whole bar in the others.
+QRectF CaptionClip(const QRectF &rect, QSize bar)
 {
-    const QPainterPath path = CaptionPath(text, font, rect, horAlign, verAlign);
-    if (path.isEmpty())
-        return;
-    // The rectangle cuts the caption only in a direction in which it has room.
-    QRectF clip(painter.window());
+    QRectF clip(QPointF(0, 0), QSizeF(bar));
     if (rect.width() > 0) {
         clip.setLeft(std::max(clip.left(), rect.left()));
         clip.setRight(std::min(clip.right(), rect.right()));
@@ -147,12 +161,85 @@ void DrawCaption(QPainter &painter, const QString &text, const QFont &font, cons
         clip.setTop(std::max(clip.top(), rect.top()));
         clip.setBottom(std::min(clip.bottom(), rect.bottom()));
     }
+    return clip;
+}
+
+// The widest stretch of clip's columns that no button crossing its rows covers, kept a few
+// pixels clear of the buttons; the leftmost of equals. Empty when there is none.
+QRectF WidestFreeStretch(const QRectF &clip, const std::vector<QRect> &buttons)
+{
+    constexpr qreal clearance = 4;
+    std::vector<std::pair<qreal, qreal>> taken;
+    for (const QRect &button : buttons) {
+        const QRectF b(button);
+        if (!b.isEmpty() && b.bottom() > clip.top() && b.top() < clip.bottom())
+            taken.emplace_back(b.left() - clearance, b.right() + clearance);
+    }
+    std::sort(taken.begin(), taken.end());
+    qreal from = clip.left();
+    QRectF widest;
+    const auto offer = [&](qreal to) {
+        if (to - from > widest.width())
+            widest = QRectF(from, clip.top(), to - from, clip.height());
+    };
+    for (const auto &[left, right] : taken) {
+        offer(std::min(left, clip.right()));
+        from = std::max(from, right);
+    }
+    offer(clip.right());
+    return widest;
+}
+
+} // namespace
+
+QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &rect, int horAlign,
+                         int verAlign)
+{
+    return LayOutCaption(text, font, rect, horAlign, verAlign).Path;
+}
+
+FittedCaption FitCaption(const QString &text, const QFont &font, const QRectF &rect, QSize bar,
+                         const std::vector<QRect> &buttons, int horAlign, int verAlign)
+{
+    FittedCaption fitted;
+    const QRectF clip = CaptionClip(rect, bar);
     if (clip.isEmpty())
+        return fitted;
+    const CaptionLines laid = LayOutCaption(text, font, rect, horAlign, verAlign);
+    const QRectF ink = laid.Path.boundingRect() & clip;
+    const bool clearOfButtons = std::none_of(buttons.begin(), buttons.end(), [&](const QRect &button) {
+        return !button.isEmpty() && ink.intersects(QRectF(button));
+    });
+    if (laid.Count <= 1 && laid.Left >= clip.left() && laid.Right <= clip.right() && clearOfButtons) {
+        fitted.Path = laid.Path;
+        fitted.Clip = clip;
+        fitted.Text = text;
+        return fitted;
+    }
+
+    // One line, shortened with an ellipsis to the widest room the buttons leave, aligned there.
+    const QRectF room = WidestFreeStretch(clip, buttons);
+    if (room.isEmpty())
+        return fitted;
+    const QString elided = QFontMetricsF(font).elidedText(text.simplified(), Qt::ElideRight, room.width());
+    if (elided.isEmpty())
+        return fitted;
+    const QRectF line(room.left(), rect.y(), room.width(), rect.height());
+    // Qt's layout may measure a hair wider than the elision did: the line must not wrap.
+    fitted.Path = LayOutCaption(elided, font, line, horAlign, verAlign, false).Path;
+    fitted.Clip = room;
+    fitted.Text = elided;
+    return fitted;
+}
+
+void DrawCaption(QPainter &painter, const FittedCaption &caption, QRgb colour)
+{
+    if (caption.Path.isEmpty() || caption.Clip.isEmpty())
         return;
     painter.save();
-    painter.setClipRect(clip);
+    painter.setClipRect(caption.Clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(path, QColor::fromRgba(colour));
+    painter.fillPath(caption.Path, QColor::fromRgba(colour));
     painter.restore();
 }
 

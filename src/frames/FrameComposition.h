@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -38,9 +40,23 @@ namespace orrelin {
 [[nodiscard]] QPainterPath CaptionPath(const QString &text, const QFont &font, const QRectF &rect,
                                        int horAlign, int verAlign);
 
-// Fills the caption's outline with colour, anti-aliased, cut to the layout rectangle.
-void DrawCaption(QPainter &painter, const QString &text, const QFont &font, const QRectF &rect, int horAlign,
-                 int verAlign, QRgb colour);
+// The caption as a title bar draws it: its outline and the clip that cuts it.
+struct FittedCaption {
+    QPainterPath Path;
+    QRectF Clip;
+    QString Text; // the words drawn, shortened or whole
+};
+
+// The caption of a bar.width() x bar.height() title bar whose visible caption buttons cover
+// buttons. Laid out in rect as CaptionPath does when that gives one line within the rectangle
+// and the bar, clear of every button; otherwise one line, shortened with "…" to the widest
+// stretch of the rectangle free of buttons, aligned there. The clip is the rectangle in each
+// direction in which it has room (the bar in the others), narrowed to that stretch.
+[[nodiscard]] FittedCaption FitCaption(const QString &text, const QFont &font, const QRectF &rect, QSize bar,
+                                       const std::vector<QRect> &buttons, int horAlign, int verAlign);
+
+// Fills the caption's outline with colour, anti-aliased, cut to its clip.
+void DrawCaption(QPainter &painter, const FittedCaption &caption, QRgb colour);
 
 // The title strip of a size.width() x size.height() title bar: each corner at its own width,
 // stretched to the bar's height, at its edge; one copy of top stretched over the span between

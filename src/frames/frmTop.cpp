@@ -4,6 +4,7 @@
 #include "app/frmMiddle.h"
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
+#include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 
@@ -54,20 +55,31 @@ void TfrmTop::RenderFrame(int width, int height)
         DrawTitleStrip(painter, picture.size(), strip(u"left_top.png"), strip(u"top.png"),
                        strip(u"right_top.png"));
 
-        if (const auto font = CaptionFont(Skin.FontName, Skin.FontSize, Skin.FontStyle)) {
-            DrawCaption(painter, Middle ? Middle->Caption : QString(), *font,
-                        CaptionLayoutRect(Skin.CaptionRect[look], width, height), Skin.HorAlign,
-                        Skin.VerAlign, Skin.CaptionColor);
-        }
-
         // The caption buttons have no rolled-up pictures: the activation alone chooses.
         const bool active = !Middle || Middle->IsActive;
+        std::vector<std::pair<QPoint, QImage>> buttons;
+        std::vector<QRect> covered;
         for (int n = 1; n <= CaptionButtonCount; ++n) {
             const std::optional<QImage> image =
                 active ? ButtonImage(n) : CaptionButtons[std::size_t(n - 1)].InActive;
-            if (image && !image->isNull())
-                painter.drawImage(ButtonOrigin(n, width), *image);
+            if (image && !image->isNull()) {
+                buttons.emplace_back(ButtonOrigin(n, width), *image);
+                covered.push_back(SafeRect(buttons.back().first.x(), buttons.back().first.y(), image->width(),
+                                           image->height()));
+            }
         }
+
+        // The caption never runs under a caption button: it is shortened instead.
+        if (const auto font = CaptionFont(Skin.FontName, Skin.FontSize, Skin.FontStyle)) {
+            DrawCaption(painter,
+                        FitCaption(Middle ? Middle->Caption : QString(), *font,
+                                   CaptionLayoutRect(Skin.CaptionRect[look], width, height), picture.size(),
+                                   covered, Skin.HorAlign, Skin.VerAlign),
+                        Skin.CaptionColor);
+        }
+
+        for (const auto &[origin, image] : buttons)
+            painter.drawImage(origin, image);
     }
     PushLayered(picture, CaptionAlpha);
 

@@ -49,7 +49,7 @@ QString UsageText(const QString &program)
                           "\n"
                           "Opens the first PICTURE; the arrow keys, the wheel and the arrow buttons step\n"
                           "through the pictures. Without a PICTURE the window opens empty: drop pictures\n"
-                          "on it, or press Ctrl+O. Give a picture named like an option with its folder "
+                          "on it, or press Ctrl+O. Give a picture named like an option with its folder\n"
                           "(./-a.png) or after --.\n"
                           "\n"
                           "  -h, --help     show this text and exit\n"

@@ -153,5 +153,88 @@ TEST_F(CaptionPathTest, UnderlineAddsToTheOutline)
     EXPECT_GT(lined.bottom(), plain.bottom() + 1);
 }
 
+TEST_F(CaptionPathTest, ACaptionThatFitsIsLaidOutAsBeforeAndOneThatDoesNotIsShortened)
+{
+    const QString title = QStringLiteral("Harbour at dusk over the water");
+    const struct {
+        const char *Name;
+        QString Text;
+        QRectF Rect;
+        QSize Bar;
+        std::vector<QRect> Buttons;
+        int HorAlign;
+        bool Whole; // laid out exactly as CaptionPath lays it out
+    } cases[] = {
+        {"fits beside the buttons",
+         QStringLiteral("Orrelin"),
+         {0, 0, 400, 30},
+         {400, 30},
+         {{340, 6, 56, 18}},
+         1,
+         true},
+        {"buttons below the caption's rows", title, {0, 0, 400, 15}, {400, 30}, {{0, 16, 400, 10}}, 0, true},
+        {"runs under buttons on the right", title, {0, 0, 200, 30}, {200, 30}, {{120, 6, 76, 18}}, 1, false},
+        {"runs under buttons on the left", title, {0, 0, 196, 30}, {200, 30}, {{4, 6, 76, 18}}, 2, false},
+        {"buttons in the middle leave the wider side",
+         title,
+         {0, 0, 200, 30},
+         {200, 30},
+         {{60, 6, 60, 18}},
+         0,
+         false},
+        {"wider than its rectangle, it would wrap", title, {0, 0, 120, 200}, {120, 200}, {}, 0, false},
+        {"a rectangle running off the bar",
+         QStringLiteral("Orrelin"),
+         {150, 0, 200, 30},
+         {200, 30},
+         {},
+         2,
+         false},
+        {"no room for even the ellipsis", title, {0, 0, 30, 30}, {30, 30}, {{2, 0, 26, 30}}, 1, false},
+    };
+    const QFontMetricsF metrics(Font);
+    for (const auto &c : cases) {
+        const FittedCaption fitted = FitCaption(c.Text, Font, c.Rect, c.Bar, c.Buttons, c.HorAlign, 1);
+        const QRectF ink = fitted.Path.boundingRect() & fitted.Clip;
+        EXPECT_TRUE(fitted.Clip.isEmpty() || QRectF(QPointF(0, 0), QSizeF(c.Bar)).contains(fitted.Clip))
+            << c.Name;
+        for (const QRect &button : c.Buttons)
+            EXPECT_FALSE(ink.intersects(QRectF(button))) << c.Name;
+        if (c.Whole) {
+            EXPECT_EQ(fitted.Text, c.Text) << c.Name;
+            EXPECT_EQ(fitted.Path, CaptionPath(c.Text, Font, c.Rect, c.HorAlign, 1)) << c.Name;
+            EXPECT_EQ(fitted.Clip, c.Rect & QRectF(QPointF(0, 0), QSizeF(c.Bar))) << c.Name;
+            continue;
+        }
+        // One line whose end is an ellipsis, whole within its clip.
+        if (fitted.Text.isEmpty()) {
+            EXPECT_TRUE(fitted.Path.isEmpty()) << c.Name;
+            continue;
+        }
+        EXPECT_TRUE(fitted.Text.endsWith(u'…') || fitted.Text == c.Text) << c.Name;
+        EXPECT_TRUE(fitted.Clip.contains(fitted.Path.boundingRect())) << c.Name;
+        EXPECT_LE(fitted.Path.boundingRect().height(), metrics.height()) << c.Name;
+    }
+}
+
+TEST_F(CaptionPathTest, AShortenedCaptionTakesTheWidestRoomAndItsAlignmentThere)
+{
+    const QString title = QStringLiteral("Harbour at dusk over the water");
+    // Buttons from 120 on: the caption keeps 4 pixels clear of them, centred in what is left.
+    const FittedCaption right = FitCaption(title, Font, {0, 0, 200, 30}, {200, 30}, {{120, 6, 76, 18}}, 1, 1);
+    EXPECT_EQ(right.Clip, QRectF(0, 0, 116, 30));
+    EXPECT_TRUE(right.Text.endsWith(u'…'));
+    EXPECT_NEAR(right.Path.boundingRect().center().x(), 58, 3);
+    // Buttons at the left edge: far alignment puts it at the rectangle's right end.
+    const FittedCaption left = FitCaption(title, Font, {0, 0, 196, 30}, {200, 30}, {{4, 6, 76, 18}}, 2, 1);
+    EXPECT_EQ(left.Clip, QRectF(84, 0, 112, 30));
+    EXPECT_NEAR(left.Path.boundingRect().right(), 196, 3);
+    // A short caption that only stood in the buttons' way moves without being shortened.
+    const FittedCaption moved =
+        FitCaption(QStringLiteral("Orrelin"), Font, {0, 0, 200, 30}, {200, 30}, {{90, 6, 106, 18}}, 1, 1);
+    EXPECT_EQ(moved.Text, u"Orrelin");
+    EXPECT_LE(moved.Path.boundingRect().right(), 86);
+}
+
 } // namespace
 } // namespace orrelin

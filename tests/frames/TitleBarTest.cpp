@@ -2,7 +2,11 @@
 #include "SkinFixture.h"
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
+#include "frames/FrameComposition.h"
 #include "frames/frmTop.h"
+
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -225,20 +229,88 @@ TEST_F(TitleBarTest, AFontThatIsNotInstalledGivesNoCaption)
     EXPECT_TRUE(InkBounds(Shown()).isEmpty());
 }
 
-TEST_F(TitleBarTest, AbsurdCaptionValuesDrawNoHarm)
+TEST_F(TitleBarTest, AbsurdCaptionValuesKeepTheCaptionToOneLineInTheBar)
 {
-    const char *const values[] = {
-        "FontSize=2147483647\n",
-        "FontSize=100000\nVerAlign=1\n",
-        "X=2147483647\nY=-2147483648\nWidth=2147483647\nHeight=-2147483648\n",
-        "X=-2147483648\nWidth=-2147483648\nHorAlign=2\nVerAlign=2\n",
-        "FontStyle=-1\nHorAlign=99\nVerAlign=-99\n",
+    enum class Shows { Nothing, OneLine, AtMostOneLine };
+    const struct {
+        const char *Values;
+        int FontSize; // as the values give it
+        int FontStyle;
+        Shows Caption;
+    } cases[] = {
+        // Qt draws a font it cannot scale that far at a size of its own choosing.
+        {"FontSize=2147483647\n", 2147483647, 0, Shows::AtMostOneLine},
+        {"FontSize=100000\nVerAlign=1\n", 100000, 0, Shows::AtMostOneLine},
+        {"X=2147483647\nY=-2147483648\nWidth=2147483647\nHeight=-2147483648\n", 14, 0, Shows::Nothing},
+        {"X=-2147483648\nWidth=-2147483648\nHorAlign=2\nVerAlign=2\n", 14, 0, Shows::OneLine},
+        {"FontStyle=-1\nHorAlign=99\nVerAlign=-99\n", 14, -1, Shows::OneLine},
     };
-    for (const char *v : values) {
-        Skin.Values(QByteArray("[Caption]\nFontName=DejaVu Sans\nText=") + QByteArray(3000, 'W') + "\n" + v);
+    // 3000 letters: never wrapped into lines cut by the bar, but one line ending in an ellipsis.
+    for (const auto &c : cases) {
+        Skin.Values(QByteArray("[Caption]\nFontName=DejaVu Sans\nText=") + QByteArray(3000, 'W') + "\n" +
+                    c.Values);
         TfrmTop &top = Start();
         top.RenderFrame(300, 30);
-        EXPECT_EQ(Shown().size(), QSize(300, 30)) << v;
+        ASSERT_EQ(Shown().size(), QSize(300, 30)) << c.Values;
+        const QRect ink = InkBounds(Shown());
+        const int lineHeight =
+            QFontMetrics(CaptionFont(QStringLiteral("DejaVu Sans"), c.FontSize, c.FontStyle).value())
+                .height();
+        if (c.Caption != Shows::AtMostOneLine) {
+            EXPECT_EQ(ink.isEmpty(), c.Caption == Shows::Nothing) << c.Values;
+        }
+        EXPECT_LE(ink.height(), lineHeight + 1) << c.Values;
+    }
+}
+
+// A caption button picture of size that is transparent but for its one-pixel outline, so what
+// lies under it shows through.
+QImage HollowButton(QSize size)
+{
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QColor(10, 200, 10));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+TEST_F(TitleBarTest, ALongCaptionOnANarrowBarStopsShortOfTheCaptionButtons)
+{
+    const struct {
+        const char *Buttons; // placements; the caption's rectangle is the whole bar
+        int HorAlign;
+        QRect Covered; // the pixels of the four buttons, each 16 x 16
+    } cases[] = {
+        {"CloseAlign=2\nCloseX=-20\nMinAlign=2\nMinX=-38\nMaxAlign=2\nMaxX=-56\nRollAlign=2\nRollX=-74\n",
+         1,
+         {66, 4, 70, 16}},
+        {"CloseX=4\nMinX=22\nMaxX=40\nRollX=58\n", 2, {4, 4, 70, 16}},
+        {"CloseAlign=1\nCloseX=-8\nMinAlign=1\nMinX=10\nMaxAlign=1\nMaxX=-26\nRollAlign=1\nRollX=-44\n",
+         0,
+         {26, 4, 70, 16}},
+    };
+    for (const char *name : {"active_close.png", "active_min.png", "active_max.png", "active_roll.png"})
+        Skin.Picture(QString::fromLatin1(name), HollowButton(QSize(16, 16)));
+    for (const auto &c : cases) {
+        Skin.Values(QByteArray("[Caption]\nText=Harbour at dusk over the water\nFontName=DejaVu Sans\n"
+                               "FontSize=14\nVerAlign=1\nHorAlign=") +
+                    QByteArray::number(c.HorAlign) + "\n[Buttons]\nCloseY=4\nMinY=4\nMaxY=4\nRollY=4\n" +
+                    c.Buttons);
+        TfrmTop &top = Start();
+        Middle->Caption.clear();
+        top.RenderFrame(140, 24);
+        const QImage bare = Shown();
+        Middle->Caption = QStringLiteral("Harbour at dusk over the water");
+        top.RenderFrame(140, 24);
+        EXPECT_EQ(Shown().copy(c.Covered), bare.copy(c.Covered)) << c.Buttons;
+        // The caption still shows beside them.
+        QImage beside = Shown();
+        QPainter painter(&beside);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(c.Covered.topLeft(), bare.copy(c.Covered));
+        painter.end();
+        EXPECT_NE(beside, bare) << c.Buttons;
     }
 }
 
