@@ -63,27 +63,34 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
         command = {QStringLiteral("kwin_x11")};
     else
         return;
-    // Each on a session bus of its own: they read their settings from it, and KWin needs one.
-    Manager = std::make_unique<QProcess>();
     QProcessEnvironment env = ClientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // XRender: Xvfb has no GL
-    Manager->setProcessEnvironment(env);
-    // Not forwarded: helpers the session starts can outlive it, and would hold the test's
-    // output open, so that ctest waits for them until its timeout.
-    Manager->setStandardOutputFile(QProcess::nullDevice());
-    Manager->setStandardErrorFile(QProcess::nullDevice());
-    Manager->start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--")} + command);
-    if (!Manager->waitForStarted(5000))
-        return;
     const auto announced = [&] {
         return Run(QStringLiteral("xprop"),
                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
             .contains(QStringLiteral("window id #"));
     };
-    static_cast<void>(
-        QTest::qWaitFor([&] { return Manager->state() != QProcess::Running || announced(); }, 20000));
-    ManagerReady = Manager->state() == QProcess::Running && announced() && ManagesAWindow();
+    // On a busy machine KWin and metacity now and then quit within a second of starting, before
+    // they announce themselves; a manager that quits so is started again.
+    for (int attempt = 0; attempt < 3 && !ManagerReady; ++attempt) {
+        // Each on a session bus of its own: they read their settings from it, and KWin needs one.
+        Manager = std::make_unique<QProcess>();
+        Manager->setProcessEnvironment(env);
+        // Not forwarded: helpers the session starts can outlive it, and would hold the test's
+        // output open, so that ctest waits for them until its timeout.
+        Manager->setStandardOutputFile(QProcess::nullDevice());
+        Manager->setStandardErrorFile(QProcess::nullDevice());
+        Manager->start(QStringLiteral("dbus-run-session"), QStringList{QStringLiteral("--")} + command);
+        if (!Manager->waitForStarted(5000))
+            return;
+        static_cast<void>(
+            QTest::qWaitFor([&] { return Manager->state() != QProcess::Running || announced(); }, 20000));
+        if (Manager->state() != QProcess::Running)
+            continue;
+        ManagerReady = announced() && ManagesAWindow();
+        return;
+    }
 }
 
 QString XServer::Run(const QString &program, const QStringList &arguments) const
