@@ -543,20 +543,21 @@ void TfrmMiddle::OpeningDecoded()
         return;
     }
     // The picture's own size, not the reduced copy's: the window is the same either way.
-    ShowOpened(load->Path(), {std::move(first.Picture), std::move(first.Halves)}, first.FullSize,
-               OpeningStamp, OpeningStep);
-    if (first.Reduced) {
-        FullLoad = std::move(load);
-        connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
-    }
+    const QString path = load->Path();
+    ShowOpened(path, {std::move(first.Picture), std::move(first.Halves)}, first.FullSize, OpeningStamp,
+               OpeningStep, first.Reduced ? std::move(load) : nullptr);
 }
 
 void TfrmMiddle::ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                            const std::optional<FileStamp> &stamp, int step)
+                            const std::optional<FileStamp> &stamp, int step,
+                            std::unique_ptr<PictureLoad> full)
 {
     KeepShownPicture();
-    // The full decode of the picture being left is abandoned.
-    FullLoad.reset();
+    // The full decode of the picture being left is abandoned. The new one's is in place before
+    // the group is fitted: a reduced copy is laid out at the picture's own size.
+    FullLoad = std::move(full);
+    if (FullLoad)
+        connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
     AskedPath = path;
     ImagePath = path;
     ShownStep = step;

@@ -285,9 +285,11 @@ private:
     // Opens path, or the first picture that can be read of the folder path names.
     void OpenFileOrFolder(const QString &path);
     // Shows a picture just decoded from path in place of the one shown, with the group fitted
-    // to size, its own size also when picture is a reduced copy.
+    // to size, its own size also when picture is a reduced copy; full is then the load that
+    // brings the full picture.
     void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                    const std::optional<FileStamp> &stamp, int step);
+                    const std::optional<FileStamp> &stamp, int step,
+                    std::unique_ptr<PictureLoad> full = nullptr);
     // Says on the panel and on standard error why something failed.
     void ReportFailure(const QString &text);
     void DropPanelMessage();

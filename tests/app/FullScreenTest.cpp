@@ -79,6 +79,20 @@ TEST_F(FullScreenTest, ThePictureAloneCoversTheScreenFittedAndNeverEnlarged)
     }
 }
 
+TEST_F(FullScreenTest, ALargeJpegOpenedInFullScreenIsFittedAtItsOwnSizeWhileItsReducedCopyShows)
+{
+    Open(Picture("small.png", QSize(200, 100)));
+    Middle->EnterFullScreen();
+    // Decoded first at a quarter of its size, for the window it would open in.
+    const QString path = Pictures.filePath(QStringLiteral("photo.jpg"));
+    QImage photo(QSize(3000, 2400), QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(path, "JPEG", 90));
+    Open(path);
+    ASSERT_LT(Middle->CurrentImage->width(), 3000) << "the reduced copy shows first";
+    EXPECT_EQ(PanelOnScreen().size(), QSize(1280, 1024));
+}
+
 TEST_F(FullScreenTest, KeysAndADoubleClickGoInAndEscapeComesOut)
 {
     Open(Picture("a.png", QSize(300, 200)));
