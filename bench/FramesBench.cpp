@@ -10,6 +10,7 @@
 #include "picture/PictureCache.h"
 #include "platform/Application.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QTemporaryDir>
 
@@ -124,13 +125,13 @@ BENCHMARK(BM_RollUpAndDown)->Unit(benchmark::kMillisecond);
 void BM_ToolbarHover(benchmark::State &state)
 {
     TfrmMiddle &m = *TheGroup();
-    const TSkinButton &first = *m.ButtonList.front();
+    const TSkinButton &first = *m.Toolbar->ButtonList.front();
     const QPoint over(first.X + first.Width / 2, first.Y + first.Height / 2);
     const QPoint away(m.Width() - 2, 1);
     int step = 0;
     for (auto _ : state) {
         const QPoint at = ++step % 2 ? over : away;
-        m.ToolbarMouseMove(at.x(), at.y());
+        m.Toolbar->ToolbarMouseMove(at.x(), at.y());
     }
 }
 BENCHMARK(BM_ToolbarHover)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "picture/Picture.h"
 #include "platform/Screen.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 
 #include <QApplication>
@@ -263,10 +264,10 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
          }},
         {"hover the toolbar",
          [&] {
-             for (const auto &button : middle.ButtonList)
-                 middle.ToolbarMouseMove(button->X, button->Y);
+             for (const auto &button : middle.Toolbar->ButtonList)
+                 middle.Toolbar->ToolbarMouseMove(button->X, button->Y);
              for (int x = -1; x <= middle.Width() && x < 4000; x += 7)
-                 middle.ToolbarMouseMove(x, middle.ToolbarHeight() / 2);
+                 middle.Toolbar->ToolbarMouseMove(x, middle.ToolbarHeight() / 2);
          }},
         {"hover the title bar",
          [&] {
@@ -298,7 +299,7 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
          [&] {
              middle.Toolbar->repaint();
              middle.Image2->repaint();
-             middle.RedrawButtons();
+             middle.Toolbar->RedrawButtons();
          }},
     };
     for (const auto &[name, step] : steps) {

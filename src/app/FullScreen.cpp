@@ -8,6 +8,7 @@
 #include "platform/FormGroup.h"
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QGuiApplication>
 

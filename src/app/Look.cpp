@@ -6,6 +6,7 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "platform/FormGroup.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QEvent>
 
@@ -25,14 +26,14 @@ void TfrmMiddle::ApplicationEvents1Activate()
     frmTop->CaptionAlpha = quint8(AlphaActive & 0xFF);
     RenderFramesInPlace();
     // The buttons change after the frames when the application comes back.
-    RedrawButtons();
+    Toolbar->RedrawButtons();
 }
 
 void TfrmMiddle::ApplicationEvents1Deactivate()
 {
     IsActive = false;
     // ... and before them when it goes.
-    RedrawButtons();
+    Toolbar->RedrawButtons();
     frmTop->CaptionAlpha = quint8(AlphaInActive & 0xFF);
     RenderFramesInPlace();
 }

@@ -4,6 +4,7 @@
 #include "app/frmMiddle.h"
 #include "picture/Picture.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "toolbar/ToolbarRules.h"
 
 #include <QKeySequence>
@@ -47,7 +48,7 @@ Command SetMode(const char *title, bool moveMode)
 {
     return {title, false, [moveMode](TfrmMiddle &m) {
                 m.MoveMode = moveMode;
-                m.UpdateModeButtons();
+                m.Toolbar->UpdateModeButtons(m.MoveMode);
             }};
 }
 

@@ -18,6 +18,7 @@
 #include "platform/WindowBatch.h"
 #include "skin/SkinDescription.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 #include "view/PanelMessage.h"
 #include "view/ViewRules.h"
@@ -44,16 +45,13 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     setWindowTitle(QString::fromUtf16(ApplicationTitle));
     Image2MessageTimer.setSingleShot(true);
     connect(&Image2MessageTimer, &QTimer::timeout, this, &TfrmMiddle::ClearPanelMessage);
-    Toolbar = new QWidget(this);
-    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar = new ToolbarPanel(this, this);
     Image2 = new QWidget(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    // Both panels compose all of their pixels themselves: nothing is ever erased under them.
-    for (QWidget *panel : {Toolbar, Image2}) {
-        panel->setAttribute(Qt::WA_OpaquePaintEvent);
-        panel->setAttribute(Qt::WA_NoSystemBackground);
-        panel->setMouseTracking(true);
-    }
+    // The panel composes all of its pixels itself: nothing is ever erased under it.
+    Image2->setAttribute(Qt::WA_OpaquePaintEvent);
+    Image2->setAttribute(Qt::WA_NoSystemBackground);
+    Image2->setMouseTracking(true);
     FileDrop1 = new TFileDrop(this);
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
@@ -133,7 +131,6 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &)
 void TfrmMiddle::FormShow()
 {
     Image2->installEventFilter(this);
-    Toolbar->installEventFilter(this);
     FiltersInstalled = true;
     PlaceWindowGroup(Left(), Top(), Width(), Height());
 }
@@ -144,11 +141,10 @@ void TfrmMiddle::FormDestroy()
     AwaitedAhead.clear();
     FullLoad.reset();
     SkinBackground = QImage();
-    ToolbarBackground.reset();
+    Toolbar->SetSkinBackground({});
     CurrentImage.reset();
     if (FiltersInstalled) {
         Image2->removeEventFilter(this);
-        Toolbar->removeEventFilter(this);
         FiltersInstalled = false;
     }
 
@@ -170,7 +166,7 @@ void TfrmMiddle::FormDestroy()
     if (!file.UpdateFile())
         ShowErrorBox(nullptr, QStringLiteral("Unable to write to %1.").arg(Start.SettingsPath));
 
-    ButtonList.clear();
+    Toolbar->ButtonList.clear();
 }
 
 void TfrmMiddle::PlaceWindowGroup(int x, int y, int width, int height)
@@ -283,8 +279,8 @@ void TfrmMiddle::LoadSkin()
     const QString folder = SkinFolderPath();
     // One reader serves the middle window and the four frames.
     const IniFile file(FindInFolder(folder, QStringLiteral("values.ini")));
-    ToolbarBackground.reset();
     SkinBackground = LoadPictureNoCase(FindInFolder(folder, QStringLiteral("bg.bmp")));
+    Toolbar->SetSkinBackground(SkinBackground);
 
     const MiddleSkinValues values = ReadMiddleSkinValues(file);
     SkinFrames = values.Frames;
@@ -326,8 +322,6 @@ bool TfrmMiddle::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image2)
         return Image2WindowProc(event);
-    if (watched == Toolbar)
-        return ToolbarWindowProc(event);
     return Form::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
 #include "toolbar/ToolbarLink.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FolderList.h"
 #include "view/PanelPainter.h"
 #include "view/ViewRules.h"
@@ -82,14 +83,12 @@ public:
     int AlphaInActive = 255;
     QString Caption;
     QImage SkinBackground;
-    std::optional<QImage> ToolbarBackground;
-    std::vector<std::unique_ptr<TSkinButton>> ButtonList; // in the order of their sections
 
     TfrmTop *frmTop = nullptr;
     TfrmRight *frmRight = nullptr;
     TfrmBottom *frmBottom = nullptr;
     TfrmLeft *frmLeft = nullptr;
-    QWidget *Toolbar = nullptr;
+    ToolbarPanel *Toolbar = nullptr;
     QWidget *Image2 = nullptr;
 
     // Picture view state.
@@ -213,20 +212,10 @@ public:
     void Image2MouseMove(Qt::KeyboardModifiers shift, int x, int y);
     void Image2MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
-    // The toolbar.
-    // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
-    // and whose state picture is visible there; null when there is none or the overflow button
-    // is there.
-    [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
-    bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
-    // Draws one button on the toolbar at once, over its own piece of the background.
+    // The toolbar's view of the window.
     void DrawButtonAtOnce(const TSkinButton &button) override;
-    // Redraws every button at once in list order, as after a change of look.
-    void RedrawButtons();
-    // Selects the mode buttons after MoveMode and redraws them.
-    void UpdateModeButtons();
-    void ToolbarMouseMove(int x, int y);
-    void ToolbarMouseUp(Qt::MouseButton button, int x, int y);
+    [[nodiscard]] QString CommandTitle(const QString &action) const override;
+    void ShowButtonSetMenu() override;
     // Switches to the button set in the folder of that name under Buttons.
     void DUMMYITEM1Click(const QString &folder);
 
@@ -318,7 +307,6 @@ private:
     // reported when report is set.
     [[nodiscard]] QString SteppedPath(const QString &from, int direction, bool report);
     bool Image2WindowProc(QEvent *event);
-    bool ToolbarWindowProc(QEvent *event);
     void LayoutPanels();
     // One step of the roll animation: the lower windows at middle height height.
     void RollStep(int x, int y, int width, int height, bool show);
@@ -328,16 +316,11 @@ private:
     void ApplicationStateChanged(Qt::ApplicationState state);
     // Renders the four frames in the current look where they stand.
     void RenderFramesInPlace();
-    // The toolbar background at the toolbar's current size, made anew when the size changed.
-    const QImage &FittedToolbarBackground();
-    void ComposeToolbar();
 
     StartOptions Start;
     int ToolbarPanelHeight = 53;
     bool FiltersInstalled = false;
-    QImage ToolbarCanvas;            // the toolbar as last composed and shown
-    bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
-    PictureLevels Image2Levels;      // halved copies of CurrentImage for painting it small
+    PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
     std::unique_ptr<PictureAhead> Ahead;
     std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
     std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced

@@ -7,14 +7,21 @@ namespace orrelin {
 
 class TSkinButton;
 
-// What a toolbar button asks of the window that holds the toolbar: the look it draws in, a
-// redraw of itself at once, and its command run. Implemented by the middle window.
+// What the toolbar and its buttons ask of the window that holds them: the look they draw in, a
+// button's redraw at once, the viewer commands, and the button-set menu. Implemented by the
+// middle window, which owns the command table.
 class ToolbarLink {
 public:
     [[nodiscard]] virtual bool IsActiveLook() const = 0;
     virtual void DrawButtonAtOnce(const TSkinButton &button) = 0;
     // Runs the viewer command named action; false when there is no such command.
     virtual bool RunViewerCommand(const QString &action) = 0;
+    // What the command named action does, in words ("Next picture"); empty for no command.
+    [[nodiscard]] virtual QString CommandTitle(const QString &action) const = 0;
+    // The same with the command's first key, for a tooltip.
+    [[nodiscard]] virtual QString CommandToolTip(const QString &action) const = 0;
+    // Lists the button sets at the pointer and switches to the one chosen.
+    virtual void ShowButtonSetMenu() = 0;
 
 protected:
     ToolbarLink() = default;

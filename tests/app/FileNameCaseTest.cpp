@@ -6,6 +6,7 @@
 #include "app/frmMiddle.h"
 #include "frames/frmTop.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,9 +83,9 @@ TEST(FileNameCaseTest, ButtonSetFilesAreFoundInAnyCase)
                    QString::fromLatin1(c.PictureName));
         test::WriteFile(folder.SettingsPath(), QByteArray("[Buttons]\nDir=") + c.ButtonsDir + "\n");
         const auto middle = folder.Start();
-        ASSERT_EQ(middle->ButtonList.size(), 1u);
+        ASSERT_EQ(middle->Toolbar->ButtonList.size(), 1u);
         EXPECT_EQ(middle->ToolbarHeight(), 40);
-        EXPECT_FALSE(middle->ButtonList[0]->NormalImage.isNull());
+        EXPECT_FALSE(middle->Toolbar->ButtonList[0]->NormalImage.isNull());
     }
 }
 
@@ -100,11 +101,11 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
 
     {
         test::PopupWatcher chooser(QStringLiteral("Small"));
-        middle->ToolbarMouseUp(Qt::RightButton, 1, 1);
+        middle->Toolbar->ToolbarMouseUp(Qt::RightButton, 1, 1);
         ASSERT_TRUE(chooser.Seen.has_value());
     }
     EXPECT_EQ(middle->ButtonSetDir, u"Buttons\\Small");
-    EXPECT_EQ(middle->ButtonList.size(), 1u);
+    EXPECT_EQ(middle->Toolbar->ButtonList.size(), 1u);
 
     test::MessageBoxCatcher boxes; // choosing a skin shows its information
     {

@@ -10,6 +10,7 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 
 #include <QApplication>
@@ -221,18 +222,19 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
          }},
         {"click a toolbar button",
          [this] {
-             if (Middle->ButtonList.empty())
+             if (Middle->Toolbar->ButtonList.empty())
                  return;
-             const TSkinButton &b = *Middle->ButtonList[Random.bounded(int(Middle->ButtonList.size()))];
+             const TSkinButton &b =
+                 *Middle->Toolbar->ButtonList[Random.bounded(int(Middle->Toolbar->ButtonList.size()))];
              const QPoint at = b.Rect().center();
-             Middle->ToolbarMouseMove(at.x(), at.y());
-             Middle->ToolbarMouseUp(Qt::LeftButton, at.x(), at.y());
+             Middle->Toolbar->ToolbarMouseMove(at.x(), at.y());
+             Middle->Toolbar->ToolbarMouseUp(Qt::LeftButton, at.x(), at.y());
          }},
         {"hover the toolbar",
          [this] {
              const QPoint at = Anywhere(*Middle->Toolbar);
              QTest::mouseMove(Middle->Toolbar, at);
-             Middle->ToolbarMouseMove(at.x(), at.y());
+             Middle->Toolbar->ToolbarMouseMove(at.x(), at.y());
              if (Chance(30)) {
                  QEvent leave(QEvent::Leave);
                  QCoreApplication::sendEvent(Middle->Toolbar, &leave);
@@ -269,7 +271,7 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
                  Middle->frmTop->FormMouseUp(Qt::RightButton, at.x(), at.y());
              } else {
                  const QPoint at = Anywhere(*Middle->Toolbar);
-                 Middle->ToolbarMouseUp(Qt::RightButton, at.x(), at.y());
+                 Middle->Toolbar->ToolbarMouseUp(Qt::RightButton, at.x(), at.y());
              }
          }},
         {"maximise", [this] { ClickTitleBar(3); }},

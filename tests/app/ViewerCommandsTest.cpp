@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ButtonSetFixture.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -120,16 +121,16 @@ TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)
     Middle->Show();
     Run(QStringLiteral("SelectMode"));
     EXPECT_FALSE(Middle->MoveMode);
-    EXPECT_FALSE(Middle->ButtonList[0]->Selected);
-    EXPECT_TRUE(Middle->ButtonList[1]->Selected);
-    EXPECT_FALSE(Middle->ButtonList[2]->Selected);
+    EXPECT_FALSE(Middle->Toolbar->ButtonList[0]->Selected);
+    EXPECT_TRUE(Middle->Toolbar->ButtonList[1]->Selected);
+    EXPECT_FALSE(Middle->Toolbar->ButtonList[2]->Selected);
     const QImage shown = Middle->Toolbar->grab().toImage();
     EXPECT_EQ(shown.pixelColor(50, 10), QColor(0, 0, 255)) << "the selected picture shows at once";
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
     Run(QStringLiteral("movemode"));
     EXPECT_TRUE(Middle->MoveMode);
-    EXPECT_TRUE(Middle->ButtonList[0]->Selected);
-    EXPECT_FALSE(Middle->ButtonList[1]->Selected);
+    EXPECT_TRUE(Middle->Toolbar->ButtonList[0]->Selected);
+    EXPECT_FALSE(Middle->Toolbar->ButtonList[1]->Selected);
 }
 
 TEST_F(ViewerCommandsTest, ModeCommandsWorkWithoutModeButtons)

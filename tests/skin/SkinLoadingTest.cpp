@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -135,7 +136,7 @@ TEST_F(SkinLoadingTest, ReloadingReplacesTheSkinButLeavesTheTitleBarOpacity)
     Skin.Values("[left]\nWidth=9\n[Caption]\nAlphaActive=128\n")
         .Marked(QStringLiteral("active_close.png"), QSize(5, 5), 1);
     const auto middle = Folder.Start();
-    middle->ToolbarBackground = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+    middle->Toolbar->ToolbarBackground = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
     middle->frmTop->CaptionAlpha = 77;
 
     test::SkinWriter(Folder.File(QStringLiteral("Skins/Plain"))).Values("[left]\nWidth=2\n");
@@ -143,7 +144,7 @@ TEST_F(SkinLoadingTest, ReloadingReplacesTheSkinButLeavesTheTitleBarOpacity)
     middle->LoadSkin();
     EXPECT_EQ(middle->SkinFrames.LeftWidth, 2);
     EXPECT_EQ(middle->AlphaActive, 255);
-    EXPECT_FALSE(middle->ToolbarBackground.has_value()) << "rebuilt from the new background";
+    EXPECT_FALSE(middle->Toolbar->ToolbarBackground.has_value()) << "rebuilt from the new background";
     EXPECT_TRUE(middle->frmTop->CaptionButtons[0].Active->isNull());
     EXPECT_EQ(middle->frmTop->CaptionAlpha, 77) << "the opacity follows the next change of activation";
 

@@ -2,6 +2,7 @@
 #include "ButtonSetFixture.h"
 #include "platform/IniFile.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "toolbar/ToolbarRules.h"
 
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ TEST_F(ButtonSetTest, CountAndHeightFollowTheFile)
         Middle->SetToolbarHeight(53);
         Use(name);
         Middle->LoadButtonSet();
-        EXPECT_EQ(Middle->ButtonList.size(), c.Buttons) << c.Name;
+        EXPECT_EQ(Middle->Toolbar->ButtonList.size(), c.Buttons) << c.Name;
         EXPECT_EQ(Middle->ToolbarHeight(), c.Height) << c.Name;
     }
 }
@@ -72,12 +73,12 @@ TEST_F(ButtonSetTest, ButtonsReadTheirSectionWithDefaults)
                    {QStringLiteral("next")}, QSize(24, 24));
     Use(QStringLiteral("S"));
     Middle->LoadButtonSet();
-    ASSERT_EQ(Middle->ButtonList.size(), 2u);
-    const TSkinButton &first = *Middle->ButtonList[0];
+    ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 2u);
+    const TSkinButton &first = *Middle->Toolbar->ButtonList[0];
     EXPECT_EQ(first.Rect(), QRect(0, 0, 32, 32));
     EXPECT_EQ(first.Action, u"ZoomIn") << "the case is kept as written";
     EXPECT_TRUE(first.NormalImage.isNull());
-    const TSkinButton &second = *Middle->ButtonList[1];
+    const TSkinButton &second = *Middle->Toolbar->ButtonList[1];
     EXPECT_EQ(second.Rect(), QRect(40, 6, 20, 24));
     EXPECT_EQ(second.NormalImage.size(), QSize(24, 24));
     EXPECT_EQ(second.SelectedImage.pixelColor(5, 5), QColor(0, 0, 255));
@@ -92,9 +93,9 @@ TEST_F(ButtonSetTest, ModeButtonsStartSelectedAfterTheMode)
     for (const bool moveMode : {true, false}) {
         Middle->MoveMode = moveMode;
         Middle->LoadButtonSet();
-        EXPECT_EQ(Middle->ButtonList[0]->Selected, moveMode);
-        EXPECT_EQ(Middle->ButtonList[1]->Selected, !moveMode);
-        EXPECT_FALSE(Middle->ButtonList[2]->Selected);
+        EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Selected, moveMode);
+        EXPECT_EQ(Middle->Toolbar->ButtonList[1]->Selected, !moveMode);
+        EXPECT_FALSE(Middle->Toolbar->ButtonList[2]->Selected);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ButtonSetFixture.h"
 #include "HostilePictures.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,11 +111,11 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
         const test::MessageBoxCatcher boxes;
 
         const auto middle = program.Start();
-        EXPECT_LE(middle->ButtonList.size(), c.MostButtons);
+        EXPECT_LE(middle->Toolbar->ButtonList.size(), c.MostButtons);
         EXPECT_EQ(test::ExerciseGroup(*middle, picture), QString());
         // Every button is clicked where it stands and where its corner is.
         std::vector<QPoint> spots;
-        for (const auto &button : middle->ButtonList) {
+        for (const auto &button : middle->Toolbar->ButtonList) {
             spots.push_back({button->X, button->Y});
             const auto inside = [](int from, int by) {
                 return int(std::min<qint64>(qint64(from) + std::clamp(by, 0, 4), INT_MAX));
@@ -122,14 +123,14 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
             spots.push_back({inside(button->X, button->Width), inside(button->Y, button->Height)});
         }
         for (const QPoint spot : spots) {
-            middle->ToolbarMouseMove(spot.x(), spot.y());
-            middle->ToolbarMouseUp(Qt::LeftButton, spot.x(), spot.y());
+            middle->Toolbar->ToolbarMouseMove(spot.x(), spot.y());
+            middle->Toolbar->ToolbarMouseUp(Qt::LeftButton, spot.x(), spot.y());
             EXPECT_EQ(test::GroupFramingFault(*middle), QString());
         }
         // Switching to the set again, as from the toolbar's menu, goes just as well.
         middle->DUMMYITEM1Click(QStringLiteral("Hostile"));
         middle->Toolbar->repaint();
-        EXPECT_LE(middle->ButtonList.size(), c.MostButtons);
+        EXPECT_LE(middle->Toolbar->ButtonList.size(), c.MostButtons);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FolderMenu.h"
 #include "platform/Paths.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QHelpEvent>
 #include <QMenu>
@@ -34,7 +35,7 @@ protected:
     }
 
     QColor Shown(QPoint p) const { return Middle->Toolbar->grab().toImage().pixelColor(p); }
-    TSkinButton &Button(size_t i) const { return *Middle->ButtonList.at(i); }
+    TSkinButton &Button(size_t i) const { return *Middle->Toolbar->ButtonList.at(i); }
 
     test::ProgramFolder Folder;
     std::unique_ptr<TfrmMiddle> Middle;
@@ -42,12 +43,14 @@ protected:
 
 TEST_F(ToolbarInteractionTest, FirstButtonInListOrderWinsOverlapsAndEdgesAreIncluded)
 {
-    EXPECT_EQ(Middle->ToolbarButtonAt(25, 10), &Button(0)) << "the earlier button wins, though drawn below";
-    EXPECT_EQ(Middle->ToolbarButtonAt(0, 10), nullptr) << "its transparent left column does not hit";
-    EXPECT_EQ(Middle->ToolbarButtonAt(100, 10), nullptr);
-    EXPECT_EQ(Middle->ToolbarButtonAt(101, 10), &Button(2));
-    EXPECT_EQ(Middle->ToolbarButtonAt(131, 35), &Button(2));
-    EXPECT_EQ(Middle->ToolbarButtonAt(132, 36), nullptr) << "past the picture there is nothing to hit";
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(25, 10), &Button(0))
+        << "the earlier button wins, though drawn below";
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(0, 10), nullptr) << "its transparent left column does not hit";
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(100, 10), nullptr);
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(101, 10), &Button(2));
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(131, 35), &Button(2));
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(132, 36), nullptr)
+        << "past the picture there is nothing to hit";
     EXPECT_EQ(Shown(QPoint(25, 10)), QColor(255, 0, 0)) << "the later button is drawn on top";
 }
 
@@ -102,7 +105,7 @@ TEST_F(ToolbarInteractionTest, ReleaseOverAButtonRunsItsCommandOnce)
 TEST_F(ToolbarInteractionTest, InactiveLookShowsInactivePictures)
 {
     Middle->IsActive = false;
-    Middle->RedrawButtons();
+    Middle->Toolbar->RedrawButtons();
     EXPECT_EQ(Shown(QPoint(110, 10)), QColor(128, 128, 128));
 }
 
@@ -126,9 +129,9 @@ TEST_F(ToolbarInteractionTest, SetMenuListsFoldersAndKeepsNamesExactly)
     QTest::mouseMove(Middle->Toolbar, QPoint(10, 10));
     Middle->DUMMYITEM1Click(FolderOfItem(*menu.actions()[0]));
     EXPECT_EQ(Middle->ButtonSetDir, u"Buttons\\R&B");
-    ASSERT_EQ(Middle->ButtonList.size(), 1u);
-    EXPECT_EQ(Middle->ButtonList[0]->Action, u"open");
-    EXPECT_FALSE(Middle->ButtonList[0]->MouseOver) << "no button is hovered until the mouse moves";
+    ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 1u);
+    EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Action, u"open");
+    EXPECT_FALSE(Middle->Toolbar->ButtonList[0]->MouseOver) << "no button is hovered until the mouse moves";
     EXPECT_EQ(Middle->ToolbarHeight(), 30);
 }
 

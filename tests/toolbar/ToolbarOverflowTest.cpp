@@ -3,6 +3,7 @@
 #include "SkinFixture.h"
 #include "platform/Form.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 #include "toolbar/ToolbarRules.h"
 
 #include <QGuiApplication>
@@ -188,7 +189,7 @@ protected:
 
     void Place(int width) const { Middle->PlaceWindowGroup(0, 0, width, 200); }
     QImage Shown() const { return Middle->Toolbar->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    TSkinButton &Button(size_t i) const { return *Middle->ButtonList.at(i); }
+    TSkinButton &Button(size_t i) const { return *Middle->Toolbar->ButtonList.at(i); }
 
     // The toolbar as it was last put on the screen, where a grab would paint it anew.
     QImage OnScreen() const
@@ -228,7 +229,7 @@ TEST_F(ToolbarOverflowTest, AToolbarWideEnoughShowsEveryButtonAndNothingMore)
     QImage expected = MakeToolbarBackground(Middle->SkinBackground, QSize(192, 40));
     {
         QPainter painter(&expected);
-        for (const auto &button : Middle->ButtonList)
+        for (const auto &button : Middle->Toolbar->ButtonList)
             button->DrawState(painter, button->Rect());
     }
     const QImage wide = Shown();
@@ -247,9 +248,9 @@ TEST_F(ToolbarOverflowTest, AToolbarWideEnoughShowsEveryButtonAndNothingMore)
 TEST_F(ToolbarOverflowTest, HiddenButtonsAreNeitherDrawnNorHitAndTheMenuRunsThem)
 {
     Place(150); // the overflow button takes x = 130 to 149; "movemode" at 120 would reach 152
-    EXPECT_EQ(Middle->ToolbarButtonAt(100, 20), &Button(2));
-    EXPECT_EQ(Middle->ToolbarButtonAt(125, 20), nullptr);
-    EXPECT_EQ(Middle->ToolbarButtonAt(140, 20), nullptr);
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(100, 20), &Button(2));
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(125, 20), nullptr);
+    EXPECT_EQ(Middle->Toolbar->ToolbarButtonAt(140, 20), nullptr);
     EXPECT_EQ(Shown().pixelColor(125, 20), Background);
     EXPECT_FALSE(ShowsAButton(QRect(113, 0, 37, 40)));
 
@@ -289,18 +290,18 @@ TEST_F(ToolbarOverflowTest, TheOverflowButtonLightsUnderThePointerAndNamesItself
     const QRect more(130, 0, 20, 40);
     const QImage still = Shown().copy(more);
     QTest::mouseMove(Middle->Toolbar, QPoint(140, 20));
-    EXPECT_TRUE(Middle->MoreHover);
+    EXPECT_TRUE(Middle->Toolbar->MoreHover);
     EXPECT_NE(Shown().copy(more), still);
 
     QTest::mouseMove(Middle->Toolbar, QPoint(100, 20));
-    EXPECT_FALSE(Middle->MoreHover);
+    EXPECT_FALSE(Middle->Toolbar->MoreHover);
     EXPECT_TRUE(Button(2).MouseOver);
     EXPECT_EQ(Shown().copy(more), still);
 
     QTest::mouseMove(Middle->Toolbar, QPoint(140, 20));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(Middle->Toolbar, &leave);
-    EXPECT_FALSE(Middle->MoreHover);
+    EXPECT_FALSE(Middle->Toolbar->MoreHover);
     EXPECT_EQ(Shown().copy(more), still);
 
     QHelpEvent help(QEvent::ToolTip, QPoint(140, 20), Middle->Toolbar->mapToGlobal(QPoint(140, 20)));
@@ -310,7 +311,7 @@ TEST_F(ToolbarOverflowTest, TheOverflowButtonLightsUnderThePointerAndNamesItself
     // Another application active: it fades with the buttons' inactive look.
     QTRY_COMPARE(OnScreen().copy(more), still);
     Middle->IsActive = false;
-    Middle->RedrawButtons();
+    Middle->Toolbar->RedrawButtons();
     EXPECT_NE(OnScreen().copy(more), still);
 }
 

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orrelin {
+
+class IniFile;
+class TSkinButton;
+class ToolbarLink;
+
+// The toolbar above the picture panel: the buttons of a button set over the skin's background,
+// composed into one canvas and shown in one piece; hover, tooltips, clicks, the overflow button
+// of a toolbar too narrow for its set, and the set menu on a right click. It reaches the window
+// that holds it through its ToolbarLink, as its buttons do.
+class ToolbarPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    ToolbarPanel(QWidget *parent, ToolbarLink *middle);
+    ~ToolbarPanel() override;
+
+    ToolbarLink *const Middle;
+    std::optional<QImage> ToolbarBackground; // the skin's background fitted to the toolbar, made on demand
+    std::vector<std::unique_ptr<TSkinButton>> ButtonList; // in the order of their sections
+    bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
+
+    // The picture the toolbar's background is made from: the skin's.
+    void SetSkinBackground(const QImage &background);
+    // Replaces the buttons with those a set's description file gives, the mode buttons selected
+    // after moveMode; the set's toolbar height, or fallback when it names none.
+    [[nodiscard]] int LoadButtonSet(const IniFile &ini, bool moveMode, int fallbackHeight);
+    // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
+    // and whose state picture is visible there; null when there is none or the overflow button
+    // is there.
+    [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
+    // Draws one button on the toolbar at once, over its own piece of the background.
+    void DrawButtonAtOnce(const TSkinButton &button);
+    // Redraws every button at once in list order, as after a change of look.
+    void RedrawButtons();
+    // Selects the mode buttons after moveMode and redraws them.
+    void UpdateModeButtons(bool moveMode);
+    void ToolbarMouseMove(int x, int y);
+    void ToolbarMouseUp(Qt::MouseButton button, int x, int y);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The toolbar background at the toolbar's current size, made anew when the size changed.
+    const QImage &FittedToolbarBackground();
+    void ComposeToolbar();
+    void ShowMoreCommands();
+
+    QImage SkinBackground;
+    QImage ToolbarCanvas;            // the toolbar as last composed and shown
+    bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
+};
+
+} // namespace orrelin
