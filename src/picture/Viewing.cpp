@@ -141,7 +141,7 @@ void Viewing::OpenPicture(const QString &path, int step)
     std::optional<FileStamp> found;
     if (std::optional<PictureWithHalves> ready = Ahead->Take(path, &found)) {
         const QSize size = ready->Picture.size();
-        ShowOpened(path, std::move(*ready), size, found, step, nullptr);
+        ShowOpened(path, *ready, size, found, step, nullptr);
         return;
     }
     // The decode takes the file's stamp as it opens it, so that a change made while it runs
@@ -185,7 +185,7 @@ void Viewing::OpeningDecoded()
                first.Reduced ? std::move(load) : nullptr);
 }
 
-void Viewing::ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
+void Viewing::ShowOpened(const QString &path, const PictureWithHalves &picture, QSize size,
                          const std::optional<FileStamp> &stamp, int step, std::unique_ptr<PictureLoad> full)
 {
     // Only the picture as decoded: not a reduced copy, and the window checks that it is not

@@ -118,7 +118,7 @@ private:
     void OpenPicture(const QString &path, int step);
     void StepFrom(int direction, bool fromOutside);
     void OpeningDecoded();
-    void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
+    void ShowOpened(const QString &path, const PictureWithHalves &picture, QSize size,
                     const std::optional<FileStamp> &stamp, int step, std::unique_ptr<PictureLoad> full);
     // The picture a step in direction leads to from the file from: among GivenFiles when from
     // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
