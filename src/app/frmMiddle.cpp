@@ -205,6 +205,36 @@ void TfrmMiddle::ApplyGroupRects(const GroupRects &rects, bool show, bool withTi
     batch.Apply();
 }
 
+void TfrmMiddle::MoveGroupBy(int dx, int dy)
+{
+    // Rolled up, only the title bar shows and keeps its own top: the hidden windows travel along
+    // at height 0.
+    FrameSizes f = CurrentFrames();
+    std::optional<int> titleTop;
+    if (RolledUp) {
+        f.Top = frmTop->Height();
+        titleTop = int(std::clamp<qint64>(qint64(frmTop->Top()) + dy, INT_MIN, INT_MAX));
+    }
+    ApplyGroupRects(GroupRectsFor(
+        SafeRect(qint64(Left()) + dx, qint64(Top()) + dy, Width(), RolledUp ? 0 : Height()), f, titleTop));
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmBottom, frmTop, frmRight, frmLeft}) {
+        if ((frame == frmTop || !RolledUp) && !frame->NativeShown())
+            frame->ShowNative();
+    }
+}
+
+void TfrmMiddle::SwitchSkin(const QString &folder)
+{
+    SkinDir = QStringLiteral("Skins\\") + folder;
+    LoadSkin();
+    PlaceWindowGroup(Left(), Top(), Width(), Height());
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmLeft, frmRight, frmTop, frmBottom})
+        frame->RenderFrame(frame->Width(), frame->Height());
+    RenderFrames(Width(), Height());
+    Toolbar->update();
+    ShowSkinInfo();
+}
+
 void TfrmMiddle::RenderFrames(int width, int height)
 {
     // Hidden in full screen; leaving renders them for the window it comes back to.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The middle window's toolbar: the button set, its painting, hover, clicks and the set menu.
+#include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "platform/FolderMenu.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
-#include "toolbar/ViewerCommands.h"
 
 #include <QHelpEvent>
 #include <QIcon>

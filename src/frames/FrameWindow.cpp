@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "frames/FrameWindow.h"
 
-#include "app/frmMiddle.h"
 #include "picture/Picture.h"
 #include "platform/Paths.h"
 #include "skin/SkinDescription.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace orrelin {
 
@@ -17,9 +19,15 @@ void FrameWindow::FormCanResize(int newWidth, int newHeight)
         RenderFrame(newWidth, newHeight);
 }
 
+QPoint FrameWindow::ScreenPoint(int x, int y) const
+{
+    return {int(std::clamp<qint64>(qint64(Left()) + x, INT_MIN, INT_MAX)),
+            int(std::clamp<qint64>(qint64(Top()) + y, INT_MIN, INT_MAX))};
+}
+
 QString FrameWindow::SkinFolder() const
 {
-    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(Owner());
+    const auto *middle = Middle ? Middle : dynamic_cast<const GroupLink *>(Owner());
     return middle ? middle->SkinFolderPath() : QString();
 }
 
@@ -28,7 +36,7 @@ QImage FrameWindow::LoadBorderImage(const QString &name) const
     const QString folder = SkinFolder();
     if (folder.isEmpty())
         return {};
-    return LoadPictureNoCase(FindInFolder(folder, BorderPrefix(!Middle || Middle->IsActive) + name));
+    return LoadPictureNoCase(FindInFolder(folder, BorderPrefix(!Middle || Middle->IsActiveLook()) + name));
 }
 
 } // namespace orrelin

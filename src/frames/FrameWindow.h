@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "frames/GroupLink.h"
 #include "platform/LayeredForm.h"
 
 #include <QImage>
@@ -8,7 +9,6 @@
 namespace orrelin {
 
 class IniFile;
-class TfrmMiddle;
 
 // A frame window of the group: a layered window that composes its picture from the skin and
 // renders itself again whenever its size is about to change.
@@ -19,12 +19,14 @@ public:
     explicit FrameWindow(QWidget *owner);
 
     // Back reference to the middle window, set right after creation; not owned.
-    TfrmMiddle *Middle = nullptr;
+    GroupLink *Middle = nullptr;
 
     // Composes the picture at width x height in the current look and pushes it.
     virtual void RenderFrame(int width, int height) = 0;
     // Takes this window's own values from the skin's description file.
     virtual void LoadSkinValues(const IniFile &file) = 0;
+    // The screen point of (x, y) in this window where the model places it.
+    [[nodiscard]] QPoint ScreenPoint(int x, int y) const;
 
 protected:
     void FormCanResize(int newWidth, int newHeight) override;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frames/frmTop.h"
 
-#include "app/frmMiddle.h"
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/Form.h"
@@ -15,14 +14,11 @@ namespace orrelin {
 TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
 {
     setMouseTracking(true);
-    Timer1.setInterval(1);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmTop::Timer1Timer);
 }
 
 Look TfrmTop::CurrentLook() const
 {
-    return Middle ? LookFor(Middle->IsActive, Middle->RolledUp) : Look::Active;
+    return Middle ? LookFor(Middle->IsActiveLook(), Middle->IsRolledUp()) : Look::Active;
 }
 
 std::optional<QImage> TfrmTop::ButtonImage(int n) const
@@ -56,7 +52,7 @@ void TfrmTop::RenderFrame(int width, int height)
                        strip(u"right_top.png"));
 
         // The caption buttons have no rolled-up pictures: the activation alone chooses.
-        const bool active = !Middle || Middle->IsActive;
+        const bool active = !Middle || Middle->IsActiveLook();
         std::vector<std::pair<QPoint, QImage>> buttons;
         std::vector<QRect> covered;
         for (int n = 1; n <= CaptionButtonCount; ++n) {
@@ -72,7 +68,7 @@ void TfrmTop::RenderFrame(int width, int height)
         // The caption never runs under a caption button: it is shortened instead.
         if (const auto font = CaptionFont(Skin.FontName, Skin.FontSize, Skin.FontStyle)) {
             DrawCaption(painter,
-                        FitCaption(Middle ? Middle->Caption : QString(), *font,
+                        FitCaption(Middle ? Middle->CaptionText() : QString(), *font,
                                    CaptionLayoutRect(Skin.CaptionRect[look], width, height), picture.size(),
                                    covered, Skin.HorAlign, Skin.VerAlign),
                         Skin.CaptionColor);
