@@ -94,20 +94,20 @@ void StepThroughFolder(benchmark::State &state, bool ahead)
     TfrmMiddle middle(StartOptions{QStringLiteral(ORRELIN_SOURCE_DIR),
                                    settings.filePath(QStringLiteral("orrelin.ini")),
                                    {QDir(folder).filePath(QStringLiteral("0.jpg"))}});
-    RunUntil([&] { return !middle.PictureOpening(); });
+    RunUntil([&] { return !middle.Viewer->IsOpening(); });
     middle.JoinFullPicture();
     if (ahead) {
-        middle.DecodeNeighboursAhead();
-        RunUntil([&] { return middle.NeighboursAhead().IsIdle(); });
+        middle.Viewer->DecodeNeighboursAhead();
+        RunUntil([&] { return middle.Viewer->NeighboursAhead().IsIdle(); });
     }
     for (auto _ : state) {
-        middle.StepInFolder(+1);
-        RunUntil([&] { return !middle.PictureOpening(); });
+        middle.Viewer->Step(+1);
+        RunUntil([&] { return !middle.Viewer->IsOpening(); });
         state.PauseTiming();
         middle.JoinFullPicture();
         if (ahead) {
-            middle.DecodeNeighboursAhead();
-            RunUntil([&] { return middle.NeighboursAhead().IsIdle(); });
+            middle.Viewer->DecodeNeighboursAhead();
+            RunUntil([&] { return middle.Viewer->NeighboursAhead().IsIdle(); });
         }
         state.ResumeTiming();
     }

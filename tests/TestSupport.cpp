@@ -107,7 +107,7 @@ bool WaitForLaterFileTime(const QString &path)
 
 bool WaitForPicture(const TfrmMiddle &middle)
 {
-    return QTest::qWaitFor([&] { return !middle.PictureOpening(); }, 20000);
+    return QTest::qWaitFor([&] { return !middle.Viewer->IsOpening(); }, 20000);
 }
 
 ScreenSizeScope::ScreenSizeScope(QSize size)

@@ -67,7 +67,7 @@ void TfrmMiddle::LeaveFullScreen()
     QRect back = Windowed;
     // Another picture, or the same one turned: the window fits it where the old one stood.
     if (WindowedStale && CurrentImage) {
-        const QSize picture = FullLoad ? ShownSize : CurrentImage->size();
+        const QSize picture = Viewer->FullPending() ? ShownSize : CurrentImage->size();
         const QSize fitted = FitToScreen(picture.width(), picture.height());
         back.setSize(QSize(fitted.width(), MiddleHeightFor(fitted.height())));
     }
@@ -83,7 +83,7 @@ void TfrmMiddle::LayoutFullScreen()
     QSize shown = area;
     if (CurrentImage && !CurrentImage->isNull()) {
         // The picture's own size, not a reduced copy's, which its full decode replaces.
-        shown = FullLoad && ShownSize.isValid() ? ShownSize : CurrentImage->size();
+        shown = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : CurrentImage->size();
         if (shown.width() > area.width() || shown.height() > area.height())
             shown.scale(area, Qt::KeepAspectRatio);
         shown = shown.expandedTo(QSize(1, 1)).boundedTo(area);

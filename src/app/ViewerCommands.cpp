@@ -71,10 +71,10 @@ const std::map<QString, Command> &Commands()
 {
     static const std::map<QString, Command> commands = {
         {QStringLiteral("open"), Do("Open a picture", &TfrmMiddle::OpenFromDialog)},
-        {QStringLiteral("next"), {"Next picture", false, [](TfrmMiddle &m) { m.StepInFolder(+1); }}},
-        {QStringLiteral("prev"), {"Previous picture", false, [](TfrmMiddle &m) { m.StepInFolder(-1); }}},
-        {QStringLiteral("first"), {"First picture", false, [](TfrmMiddle &m) { m.StepInFolder(+1, true); }}},
-        {QStringLiteral("last"), {"Last picture", false, [](TfrmMiddle &m) { m.StepInFolder(-1, true); }}},
+        {QStringLiteral("next"), {"Next picture", false, [](TfrmMiddle &m) { m.Viewer->Step(+1); }}},
+        {QStringLiteral("prev"), {"Previous picture", false, [](TfrmMiddle &m) { m.Viewer->Step(-1); }}},
+        {QStringLiteral("first"), {"First picture", false, [](TfrmMiddle &m) { m.Viewer->First(); }}},
+        {QStringLiteral("last"), {"Last picture", false, [](TfrmMiddle &m) { m.Viewer->Last(); }}},
         {QStringLiteral("zoomin"), SetZoom("Zoom in", ZoomedIn)},
         {QStringLiteral("zoomout"), SetZoom("Zoom out", ZoomedOut)},
         {QStringLiteral("zoomactual"), SetZoom("Actual size", [](int) { return 1; })},

@@ -8,8 +8,6 @@
 #include "frames/frmTop.h"
 #include "picture/Animation.h"
 #include "picture/Picture.h"
-#include "picture/PictureAhead.h"
-#include "picture/PictureLoad.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -20,7 +18,6 @@
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
-#include "view/PanelMessage.h"
 #include "view/ViewRules.h"
 
 #include <QApplication>
@@ -56,15 +53,21 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
     FileDrop1->OnDrop = [this](QObject *sender) { FileDrop1Drop(sender); };
-    Ahead = std::make_unique<PictureAhead>(Start.AheadBytes > 0 ? Start.AheadBytes
-                                                                : PictureAhead::DefaultByteLimit(),
-                                           Start.AheadSettle, Start.AheadClock);
+    ViewingOptions viewing;
+    viewing.Folder = QDir::currentPath();
+    viewing.Settle = Start.AheadSettle;
+    viewing.AheadBytes = Start.AheadBytes;
+    viewing.Clock = Start.AheadClock;
+    Viewer = new Viewing(std::move(viewing), this);
+    Viewer->ShownSizeNow = [this] { return ShownSizeFunction(); };
+    connect(Viewer, &Viewing::Asked, this, &TfrmMiddle::DropPanelMessage);
+    connect(Viewer, &Viewing::Show, this, &TfrmMiddle::ShowPicture);
+    connect(Viewer, &Viewing::ShowFull, this, &TfrmMiddle::ShowFullPicture);
+    connect(Viewer, &Viewing::Leaving, this, &TfrmMiddle::LeavePicture);
+    connect(Viewer, &Viewing::Failed, this, &TfrmMiddle::ReportFailure);
+    connect(Viewer, &Viewing::FolderFailed, this, [this](const QString &text) { ShowErrorBox(this, text); });
     PointerTimer.setSingleShot(true);
     connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
-    connect(Ahead.get(), &PictureAhead::Ready, this, [this](const QString &path) {
-        if (path == AwaitedAhead)
-            OpenPicture(path, OpeningStep);
-    });
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
     InstallKeyFilter();
@@ -96,12 +99,10 @@ void TfrmMiddle::FormCreate()
         // The picture decodes while the skin and the buttons load: at the size it will be shown
         // first, where its reader can do that, then in full.
         // Kept absolute: stepping through the folder and the file's menu need the folder.
-        if (Start.Arguments.size() > 1) {
-            for (const QString &argument : std::as_const(Start.Arguments))
-                GivenFiles.append(QFileInfo(argument).absoluteFilePath());
-        }
-        if (!Start.Arguments.isEmpty())
-            OpenFileOrFolder(QFileInfo(Start.Arguments.front()).absoluteFilePath());
+        QStringList given;
+        for (const QString &argument : std::as_const(Start.Arguments))
+            given.append(QFileInfo(argument).absoluteFilePath());
+        Viewer->OpenGiven(given);
         TraceStartup("picture decode started");
         LoadSkin();
         TraceStartup("skin read");
@@ -121,11 +122,8 @@ void TfrmMiddle::ShowCommandLinePicture(const QString &)
     // A moment's grace before the window first shows: most pictures are decoded by then, and
     // the window opens at their size. A slower one follows when its decode is done, and a file
     // that would take long cannot keep the window from showing.
-    if (Opening && Opening->WaitForFirst(StartupGrace)) {
-        TraceStartup("first decode joined");
-        OpeningDecoded();
-        TraceStartup("window group placed and frames rendered");
-    }
+    if (Viewer->WaitForFirst(StartupGrace))
+        TraceStartup("first decode joined, window group placed and frames rendered");
 }
 
 void TfrmMiddle::FormShow()
@@ -137,9 +135,7 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
-    Opening.reset();
-    AwaitedAhead.clear();
-    FullLoad.reset();
+    Viewer->Close();
     SkinBackground = QImage();
     Toolbar->SetSkinBackground({});
     CurrentImage.reset();
@@ -337,19 +333,7 @@ bool TfrmMiddle::Image2WindowProc(QEvent *event)
         QPainter painter(Image2);
         PaintPanel(painter, Image2View(), Image2Levels);
         TraceStartup("first paint of the picture panel ends");
-        // Not before: a new picture's first paint owes nothing to its neighbours, nor to the
-        // full decode of a picture shown reduced at first.
-        if (FullLoad)
-            FullLoad->Continue();
-        // A moment later still: the paint has yet to reach the screen through the X server
-        // and the compositor, which share the processor with the decoding thread.
-        // A step's paint is small news next to start-up's, and someone stepping quickly
-        // needs the next picture soon.
-        if (NeighboursDue) {
-            NeighboursDue = false;
-            QTimer::singleShot(ShownStep != 0 ? StepNeighboursDelayMs : NeighboursDelayMs, this,
-                               &TfrmMiddle::DecodeNeighboursAhead);
-        }
+        Viewer->Painted();
         return true;
     }
     case QEvent::Resize:
@@ -485,116 +469,39 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
         return;
-    GivenFiles.clear();
-    OpenFileOrFolder(FileDrop1->Files().front());
+    Viewer->Open(FileDrop1->Files().front());
 }
 
-void TfrmMiddle::OpenFileOrFolder(const QString &given)
+void TfrmMiddle::LeavePicture(qint64 key)
 {
-    // "pics/" names the folder as "pics" does, and its name is what a message shows.
-    const QString path = QDir::cleanPath(given);
-    if (QFileInfo(path).isDir()) {
-        if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
-            ReportFailure(
-                QStringLiteral("Cannot open %1: no pictures in it").arg(QFileInfo(path).fileName()));
-            return;
-        }
-        FileListBox1.ItemIndex = 0;
-        StepOrigin = FileListBox1.FileName();
-        OpenPicture(StepOrigin, +1);
-        return;
-    }
-    OpenPicture(path);
+    // Only the picture as decoded: not an animation's frame, or one turned, mirrored or cropped
+    // (each changes the picture's cache key).
+    if (CurrentImage && CurrentImage->cacheKey() == key)
+        Viewer->Keep({*CurrentImage, Image2Levels.Release(*CurrentImage)});
 }
 
-QString TfrmMiddle::WantedPath() const
+void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &picture, QSize size)
 {
-    return AskedPath.isEmpty() ? ImagePath : AskedPath;
-}
-
-void TfrmMiddle::OpenPicture(const QString &path, int step)
-{
-    // Whatever was asked for before is abandoned: its picture would come too late.
-    Opening.reset();
-    AwaitedAhead.clear();
-    // The picture asked for takes the place of whatever was said, even over an empty panel.
-    DropPanelMessage();
-    AskedPath = path;
-    OpeningStep = step;
-    // Being decoded ahead already: a second decode beside it would only slow both, most of all
-    // for someone stepping quickly.
-    if (Ahead->Decoding(path)) {
-        AwaitedAhead = path;
-        return;
-    }
-    if (std::optional<PictureWithHalves> ready = Ahead->Take(path)) {
-        const QSize size = ready->Picture.size();
-        // Take has just found the file as it was when the picture was decoded.
-        ShowOpened(path, std::move(*ready), size, FileStamp::Of(path), step);
-        return;
-    }
-    // Taken before the decode, so that a change made while it runs shows as a change; a file
-    // changed a moment ago may still be being written, and is not kept for a step back.
-    OpeningStamp = FileStamp::Of(path);
-    if (OpeningStamp && !OpeningStamp->Settled(Start.AheadSettle, Start.AheadClock()))
-        OpeningStamp.reset();
-    Opening = std::make_unique<PictureLoad>(path, ShownSizeFunction());
-    connect(Opening.get(), &PictureLoad::FirstDecoded, this, &TfrmMiddle::OpeningDecoded);
-}
-
-void TfrmMiddle::OpeningDecoded()
-{
-    if (!Opening || !Opening->FirstReady())
-        return;
-    std::unique_ptr<PictureLoad> load = std::move(Opening);
-    disconnect(load.get(), &PictureLoad::FirstDecoded, this, nullptr);
-    PicturePreview first = load->TakeFirst();
-    if (first.Failure != OpenFailure::None || first.Picture.isNull()) {
-        // A step passes over what cannot be read, until it comes round to where it began.
-        if (OpeningStep != 0) {
-            const QString next = SteppedPath(load->Path(), OpeningStep, false);
-            if (!next.isEmpty() && next != StepOrigin && next != load->Path()) {
-                OpenPicture(next, OpeningStep);
-                return;
-            }
-        }
-        const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
-        // The next step goes from the picture still shown; with none shown, from where the
-        // failed file stands in its folder.
-        if (PictureShown())
-            AskedPath.clear();
-        ReportFailure(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
-        return;
-    }
-    // The picture's own size, not the reduced copy's: the window is the same either way.
-    const QString path = load->Path();
-    ShowOpened(path, {std::move(first.Picture), std::move(first.Halves)}, first.FullSize, OpeningStamp,
-               OpeningStep, first.Reduced ? std::move(load) : nullptr);
-}
-
-void TfrmMiddle::ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                            const std::optional<FileStamp> &stamp, int step,
-                            std::unique_ptr<PictureLoad> full)
-{
-    KeepShownPicture();
-    // The full decode of the picture being left is abandoned. The new one's is in place before
-    // the group is fitted: a reduced copy is laid out at the picture's own size.
-    FullLoad = std::move(full);
-    if (FullLoad)
-        connect(FullLoad.get(), &PictureLoad::FullDecoded, this, &TfrmMiddle::JoinFullPicture);
-    AskedPath = path;
     ImagePath = path;
-    ShownStep = step;
-    ShownStamp = stamp;
-    CurrentImage = std::move(picture.Picture);
-    ShownKey = CurrentImage->cacheKey();
-    Image2Levels.Adopt(*CurrentImage, std::move(picture.Halves));
-    NeighboursDue = true;
+    CurrentImage = picture.Picture;
+    Image2Levels.Adopt(*CurrentImage, picture.Halves);
     // Said since it was asked for ("moved to the trash"): it goes in a while, over the picture.
     if (!Image2Message.isEmpty())
         Image2MessageTimer.start(PanelMessageMs);
     ShowPictureFitted(size);
     PlayAnimation();
+}
+
+void TfrmMiddle::ShowFullPicture(const PictureWithHalves &full)
+{
+    if (!full.Picture.isNull()) {
+        CurrentImage = full.Picture;
+        Image2Levels.Adopt(*CurrentImage, full.Halves);
+    } else {
+        // Same view, sharper source: the halved copies of the reduced one no longer apply.
+        Image2Levels.Clear();
+    }
+    Image2->update();
 }
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
@@ -637,97 +544,12 @@ void TfrmMiddle::OpenFromDialog()
     FileDrop1Drop();
 }
 
-void TfrmMiddle::StepInFolder(int direction, bool fromOutside)
-{
-    // From the picture asked for last, so that stepping past a slow one does not wait for it.
-    const QString wanted = WantedPath();
-    // The folder alone names no picture: the step lands on the first or the last.
-    const QString from = fromOutside && !wanted.isEmpty() ? SplitPicturePath(wanted).Folder + u'/' : wanted;
-    const QString next = SteppedPath(from, direction, true);
-    // With nothing to step to, the shown picture stays rather than giving way to an empty one.
-    if (next.isEmpty())
-        return;
-    StepOrigin = ImagePath.isEmpty() ? next : ImagePath;
-    FileDrop1->Files() = QStringList{next};
-    OpenPicture(next, direction);
-}
-
-QString TfrmMiddle::SteppedPath(const QString &from, int direction, bool report)
-{
-    if (const qsizetype given = GivenFiles.indexOf(from); given >= 0)
-        return GivenFiles[SteppedIndex(int(given), int(GivenFiles.size()), direction)];
-    const PathParts parts = SplitPicturePath(from);
-    const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
-    if (!FileListBox1.SetDirectory(folder)) {
-        if (report)
-            ShowErrorBox(this, QStringLiteral("The folder %1 cannot be read.").arg(folder));
-        return {};
-    }
-    const QStringList &names = FileListBox1.Items();
-    const int index = IndexOfName(names, parts.Name);
-    // A file gone from the folder steps on from the place it had.
-    FileListBox1.ItemIndex = index < 0 && !parts.Name.isEmpty()
-                                 ? SteppedIndexFromGone(names, parts.Name, direction)
-                                 : SteppedIndex(index, int(names.size()), direction);
-    return FileListBox1.FileName();
-}
-
-void TfrmMiddle::JoinFullPicture()
-{
-    if (!FullLoad)
-        return;
-    const std::unique_ptr<PictureLoad> load = std::move(FullLoad);
-    // A full decode that fails after the reduced one did leaves the reduced copy shown.
-    if (PictureWithHalves full = load->TakeFull(); !full.Picture.isNull()) {
-        CurrentImage = std::move(full.Picture);
-        ShownKey = CurrentImage->cacheKey();
-        Image2Levels.Adopt(*CurrentImage, std::move(full.Halves));
-    } else {
-        // Same view, sharper source: the halved copies of the reduced one no longer apply.
-        Image2Levels.Clear();
-    }
-    Image2->update();
-}
-
-void TfrmMiddle::KeepShownPicture()
-{
-    // Only the picture as decoded: not a reduced copy, an animation's frame, or one turned,
-    // mirrored or cropped (each changes the picture's cache key).
-    if (ImagePath.isEmpty() || !CurrentImage || FullLoad || !ShownStamp ||
-        CurrentImage->cacheKey() != ShownKey)
-        return;
-    Ahead->Keep(ImagePath, {*CurrentImage, Image2Levels.Release(*CurrentImage)}, *ShownStamp);
-}
-
 std::function<QSize(QSize)> TfrmMiddle::ShownSizeFunction() const
 {
     // Fitted as the group stands now; a decode must not reach back into the window.
     return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
         return orrelin::FitToScreen(full, screen, frames);
     };
-}
-
-void TfrmMiddle::DecodeNeighboursAhead()
-{
-    if (ImagePath.isEmpty()) {
-        Ahead->Want({});
-        return;
-    }
-    // The way the user is stepping, two deep, then one back; onward when they have not
-    // stepped: people step forward more often than back.
-    const int onward = ShownStep < 0 ? -1 : +1;
-    const QString next = SteppedPath(ImagePath, onward, false);
-    const QString previous = SteppedPath(ImagePath, -onward, false);
-    const QString afterNext = next.isEmpty() ? QString() : SteppedPath(next, onward, false);
-    const QString beforePrevious = previous.isEmpty() ? QString() : SteppedPath(previous, -onward, false);
-    const QStringList order = ShownStep != 0 ? QStringList{next, afterNext, previous, beforePrevious}
-                                             : QStringList{next, previous, afterNext, beforePrevious};
-    QStringList wanted;
-    for (const QString &path : order) {
-        if (!path.isEmpty() && path != ImagePath && !wanted.contains(path))
-            wanted.append(path);
-    }
-    Ahead->Want(wanted, ShownSizeFunction());
 }
 
 } // namespace orrelin

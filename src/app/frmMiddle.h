@@ -5,11 +5,11 @@
 #include "frames/GroupLink.h"
 #include "picture/FileStamp.h"
 #include "picture/Halves.h"
+#include "picture/Viewing.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
 #include "toolbar/ToolbarLink.h"
 #include "toolbar/ToolbarPanel.h"
-#include "view/FolderList.h"
 #include "view/PanelPainter.h"
 #include "view/ViewRules.h"
 
@@ -31,8 +31,6 @@ namespace orrelin {
 
 class Animation;
 class FrameWindow;
-class PictureAhead;
-class PictureLoad;
 class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
@@ -93,14 +91,13 @@ public:
 
     // Picture view state.
     TFileDrop *FileDrop1 = nullptr;
-    FolderList FileListBox1{QDir::currentPath()}; // the folder stepped through; starts in the working folder
-    bool Dragging = false;                        // a button went down on Image2 and is not yet up
-    int PanMouseX = 0;                            // the cursor's screen position at the last pan step
+    // The way from a path to the picture shown: opening, stepping through the folder (which
+    // starts as the working folder), decoding ahead.
+    Viewing *Viewer = nullptr;
+    bool Dragging = false; // a button went down on Image2 and is not yet up
+    int PanMouseX = 0;     // the cursor's screen position at the last pan step
     int PanMouseY = 0;
     QRectF SelectionRect; // Image2 pixels; negative sides when dragged left or up
-    // The pictures given on the command line, when there were several: stepping goes through
-    // them in their order while one of them is asked for. A drop or the dialog ends it.
-    QStringList GivenFiles;
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -163,24 +160,11 @@ public:
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
 
-    // Opens FileDrop1's first file (see OpenPicture); the others are ignored. A folder opens its
-    // first picture that can be read.
+    // Opens FileDrop1's first file with Viewer; the others are ignored. A folder opens its first
+    // picture that can be read.
     void FileDrop1Drop(QObject *sender = nullptr);
     // Opens the file chosen in the open dialog; cancelling changes nothing.
     void OpenFromDialog();
-    // Opens the next (+1) or previous (-1) picture of the shown picture's folder, wrapping round;
-    // fromOutside steps as if none were shown, onto the first (+1) or the last (-1).
-    void StepInFolder(int direction, bool fromOutside = false);
-    // Opens path as the shown picture and sizes the group to it: at once when it was decoded
-    // ahead, else once its first decode, off the GUI thread, is done. Until then the window
-    // answers and the shown picture stays; a picture asked for meanwhile takes its place.
-    // A file that cannot be opened leaves the window and the shown picture as they are and
-    // says why on the panel; with step (+1, -1) the next one that can be read opens instead.
-    void OpenPicture(const QString &path, int step = 0);
-    // Whether a picture asked for is still decoding.
-    [[nodiscard]] bool PictureOpening() const { return Opening != nullptr || !AwaitedAhead.isEmpty(); }
-    // The picture asked for last: the one decoding, else the one shown.
-    [[nodiscard]] QString WantedPath() const;
     // Fits the group to a picture of pictureSize, places it, renders the frames and repaints
     // the panel.
     void ShowPictureFitted(QSize pictureSize);
@@ -190,13 +174,9 @@ public:
     // Puts the full picture in place of the reduced copy shown first, waiting for the decode of
     // the shown file if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
-    void JoinFullPicture();
-    // Starts decoding the shown picture's neighbours in its folder, two each way, so that
-    // stepping onto one shows it at once. Runs by itself after a new picture's first paint.
-    void DecodeNeighboursAhead();
+    void JoinFullPicture() { Viewer->JoinFull(); }
     // The size the panel shows a picture of a given size at, for decodes off the GUI thread.
     [[nodiscard]] std::function<QSize(QSize)> ShownSizeFunction() const;
-    [[nodiscard]] PictureAhead &NeighboursAhead() const { return *Ahead; }
 
     // Plays the shown picture when it is animated, from the frame on the panel, its first.
     void PlayAnimation();
@@ -288,24 +268,17 @@ protected:
 private:
     void FormCreate();
     void FormDestroy();
-    // Opens path, or the first picture that can be read of the folder path names.
-    void OpenFileOrFolder(const QString &path);
-    // Shows a picture just decoded from path in place of the one shown, with the group fitted
-    // to size, its own size also when picture is a reduced copy; full is then the load that
-    // brings the full picture.
-    void ShowOpened(const QString &path, PictureWithHalves picture, QSize size,
-                    const std::optional<FileStamp> &stamp, int step,
-                    std::unique_ptr<PictureLoad> full = nullptr);
+    // Viewer's word: a picture decoded from path in place of the one shown, with the group
+    // fitted to size, its own size also when picture is a reduced copy.
+    void ShowPicture(const QString &path, const PictureWithHalves &picture, QSize size);
+    // Viewer's word: the full picture in place of the reduced copy shown.
+    void ShowFullPicture(const PictureWithHalves &full);
+    // Viewer's word: the picture shown is being left; handed back while it is as decoded.
+    void LeavePicture(qint64 key);
     // Says on the panel and on standard error why something failed.
     void ReportFailure(const QString &text);
     void DropPanelMessage();
     void ShowCommandLinePicture(const QString &argument);
-    // The first decode of the picture asked for is done: shows it, or says why it cannot.
-    void OpeningDecoded();
-    // The picture a step in direction leads to from the file from: among GivenFiles when from
-    // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
-    // reported when report is set.
-    [[nodiscard]] QString SteppedPath(const QString &from, int direction, bool report);
     bool Image2WindowProc(QEvent *event);
     void LayoutPanels();
     // One step of the roll animation: the lower windows at middle height height.
@@ -321,20 +294,7 @@ private:
     int ToolbarPanelHeight = 53;
     bool FiltersInstalled = false;
     PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small
-    std::unique_ptr<PictureAhead> Ahead;
-    std::unique_ptr<PictureLoad> Opening;  // the picture asked for, while its first decode runs
-    std::unique_ptr<PictureLoad> FullLoad; // the shown picture's full decode, while it shows reduced
     std::unique_ptr<Animation> Playing;
-    QString AskedPath;                     // the picture asked for last, shown or not
-    QString AwaitedAhead;                  // asked for while its decode ahead was under way
-    int OpeningStep = 0;                   // the step that led to the picture decoding, 0 for none
-    int ShownStep = 0;                     // the step that led to the picture shown, 0 for none
-    std::optional<FileStamp> OpeningStamp; // the file of the picture decoding, when its decode began
-    std::optional<FileStamp> ShownStamp;   // the same for the picture shown; none: not to be kept
-    qint64 ShownKey = 0;                   // the shown picture's cache key as decoded
-    // Hands the shown picture, as decoded, to the decoder ahead as it gives way to another.
-    void KeepShownPicture();
-    QString StepOrigin; // where passing over unreadable files stops: round to the start
     bool FullScreen = false;
     QRect Windowed;             // the middle window's bounds before full screen
     bool WindowedStale = false; // the picture changed shape in full screen: leaving fits it anew
@@ -344,7 +304,6 @@ private:
     void ShowPointer();
     void HidePointer();
     void LayoutFullScreen();
-    bool NeighboursDue = false; // a new picture is shown; its neighbours are decoded after its paint
     // Keys reach whichever window of the group has the focus; they all answer alike.
     void InstallKeyFilter();
     QString Image2Message;
@@ -355,8 +314,6 @@ private:
     // Removes the shown file with remove (an error text on failure, empty on success) and shows
     // its neighbour; done names what happened for the panel.
     void RemoveShownFile(const std::function<QString(const QString &)> &remove, const QString &done);
-    static constexpr int NeighboursDelayMs = 250;
-    static constexpr int StepNeighboursDelayMs = 40;
     static constexpr std::chrono::milliseconds StartupGrace{500};
 };
 

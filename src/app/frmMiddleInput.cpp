@@ -9,7 +9,6 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "picture/PictureLoad.h"
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
@@ -122,31 +121,17 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
     if (ImagePath.isEmpty())
         return;
     const QString removed = ImagePath;
-    const PathParts parts = SplitPicturePath(removed);
-    // The neighbour is chosen from the folder as it was: the next picture, or the one before
-    // the removed picture when it was the last.
-    QString neighbour;
-    if (!parts.Folder.isEmpty() && FileListBox1.SetDirectory(parts.Folder)) {
-        const QStringList &names = FileListBox1.Items();
-        const int index = IndexOfName(names, parts.Name);
-        const int count = int(names.size());
-        const int next = index < 0 ? 0 : (index + 1 < count ? index + 1 : index - 1);
-        if (next >= 0 && next < count && next != index)
-            neighbour = FileListBox1.PathOf(next);
-    }
+    const QString neighbour = Viewer->NeighbourOf(removed);
     if (const QString error = remove(removed); !error.isEmpty()) {
         ReportFailure(error);
         return;
     }
     // The folder has changed under the list: it is read again at the next step.
-    FileListBox1.Forget();
+    Viewer->FolderChanged();
     const QString removedName = QFileInfo(removed).fileName();
     if (neighbour.isEmpty()) {
-        Opening.reset();
-        AwaitedAhead.clear();
-        FullLoad.reset();
+        Viewer->Close();
         StopAnimation();
-        AskedPath.clear();
         CurrentImage.reset();
         Image2Levels.Clear();
         ImagePath.clear();

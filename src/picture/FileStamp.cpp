@@ -17,11 +17,15 @@ std::int64_t Nanoseconds(const timespec &t)
 
 } // namespace
 
-std::optional<FileStamp> FileStamp::Of(const QString &path)
+std::optional<FileStamp> FileStamp::Of(const QString &path, bool *regularFile)
 {
+    if (regularFile)
+        *regularFile = false;
     struct stat s {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &s) != 0)
         return std::nullopt;
+    if (regularFile)
+        *regularFile = S_ISREG(s.st_mode);
     return FileStamp{std::uint64_t(s.st_dev), std::uint64_t(s.st_ino), std::int64_t(s.st_size),
                      Nanoseconds(s.st_mtim), Nanoseconds(s.st_ctim)};
 }

@@ -26,7 +26,8 @@ struct FileStamp {
     bool operator==(const FileStamp &) const = default;
 
     // The stamp of the file or folder at path (links followed); none when it cannot be read.
-    [[nodiscard]] static std::optional<FileStamp> Of(const QString &path);
+    // With regularFile, also whether it is a regular file, from the same look at it.
+    [[nodiscard]] static std::optional<FileStamp> Of(const QString &path, bool *regularFile = nullptr);
 
     // True when the file has stood unchanged for at least quiet until now. A file system's
     // clock ticks coarsely: two writes of the same size in one tick leave equal stamps, so a
@@ -35,6 +36,9 @@ struct FileStamp {
     // Settled, with now in nanoseconds since the epoch.
     [[nodiscard]] bool Settled(std::chrono::nanoseconds quiet, std::int64_t now) const;
 };
+
+// How a file's stamp is read: FileStamp::Of, or a stand-in that counts or fakes the reads.
+using StampReader = std::function<std::optional<FileStamp>(const QString &path)>;
 
 // Wider than any file system's timestamp tick and than the clock drift between a file server
 // and this machine.

@@ -10,7 +10,6 @@
 #include "platform/Paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
 
@@ -82,8 +81,9 @@ PictureFacts Refused(PictureFailure failure)
     return facts;
 }
 
-// The facts of a file Qt reads, from its reader before anything is decoded.
-PictureFacts QtFacts(QImageReader &reader, const QString &path)
+// The facts of a file Qt reads, from its reader before anything is decoded; the reader's device
+// is left where the reader had it.
+PictureFacts QtFacts(QImageReader &reader)
 {
     PictureFacts facts;
     facts.Format = reader.format();
@@ -95,10 +95,14 @@ PictureFacts QtFacts(QImageReader &reader, const QString &path)
     if (facts.StoredSize.isValid() && !FitsAllocationLimit(facts.StoredSize))
         facts.Failure = PictureFailure::TooLarge;
     if (facts.Format == "jpeg") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QIODevice &file = *reader.device();
+        const qint64 readerAt = file.pos();
+        if (!file.seek(0))
             return Refused(PictureFailure::Unreadable);
         const JpegFrame frame = ReadJpegFrame(file);
+        const bool back = file.seek(readerAt);
+        if (!back)
+            return Refused(PictureFailure::Unreadable);
         if (!JpegCanHold(frame, file.size()))
             facts.Failure = PictureFailure::Damaged;
         // A progressive decode also holds two bytes per sample of every component as coefficients.
@@ -129,10 +133,36 @@ void SetReaderLimitOnce()
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(PictureAllocationLimitMB()); });
 }
 
-// A fifo or device would block the reader or never end; only regular files are pictures.
-bool IsFile(const QString &path)
+// One picture file as one decode reads it: stat'ed once, opened once when it is a regular file
+// (a fifo or device would block the reader or never end), and every read of the header, the
+// pixels and the colour profile made through File.
+struct OpenedFile {
+    explicit OpenedFile(const QString &path) : File(path)
+    {
+        bool regular = false;
+        Stamp = FileStamp::Of(path, &regular);
+        if (!regular || !File.open(QIODevice::ReadOnly))
+            return;
+        Open = true;
+        Head = File.peek(64);
+    }
+
+    QFile File;
+    std::optional<FileStamp> Stamp;
+    bool Open = false;
+    QByteArray Head; // the first bytes, enough for every signature the readers look for
+};
+
+// A reader Qt provides on the opened file: named, so that its suffix picks the reader first.
+void OpenQtReader(QImageReader &reader, OpenedFile &file)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    SetReaderLimitOnce();
+    reader.setDevice(&file.File);
+    if (const QByteArray format = BuiltInFormat(file.Head); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+    reader.setAutoTransform(false);
 }
 
 DecodedPicture Failed(PictureFailure failure, const PictureFacts &facts = {})
@@ -141,8 +171,11 @@ DecodedPicture Failed(PictureFailure failure, const PictureFacts &facts = {})
     result.Failure = failure;
     result.FullSize = facts.UprightSize.isValid() ? facts.UprightSize : QSize(0, 0);
     result.Orientation = facts.Orientation;
+    result.Facts = facts;
     return result;
 }
+
+DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodePlan &plan);
 
 } // namespace
 
@@ -172,16 +205,14 @@ void OpenQtReader(QImageReader &reader, const QString &path, QByteArrayView head
 
 PictureFacts ReadPictureFacts(const QString &path)
 {
-    if (!IsFile(path))
+    OpenedFile file(path);
+    if (!file.Open)
         return Refused(PictureFailure::Unreadable);
-    const QByteArray head = FileHead(path);
-    if (const ForeignReader *foreign = ForeignReaderFor(head))
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head))
         return ForeignFacts(*foreign, path);
-    SetReaderLimitOnce();
     QImageReader reader;
-    OpenQtReader(reader, path, head);
-    reader.setAutoTransform(false);
-    return QtFacts(reader, path);
+    OpenQtReader(reader, file);
+    return QtFacts(reader);
 }
 
 QSize UprightSize(const QString &path)
@@ -192,33 +223,53 @@ QSize UprightSize(const QString &path)
 
 DecodedPicture DecodePicture(const QString &path, QSize fit)
 {
-    if (!IsFile(path))
-        return Failed(PictureFailure::Unreadable);
+    return DecodePicture(path, [fit](const PictureFacts &) { return std::optional<QSize>(fit); });
+}
+
+DecodedPicture DecodePicture(const QString &path, const DecodePlan &plan)
+{
+    OpenedFile file(path);
+    DecodedPicture result = file.Open ? DecodeOpened(file, path, plan) : Failed(PictureFailure::Unreadable);
+    result.Stamp = file.Stamp;
+    return result;
+}
+
+namespace {
+
+DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodePlan &plan)
+{
     PictureFacts facts;
     RawPicture raw;
     bool reduced = false;
-    const QByteArray head = FileHead(path);
-    if (const ForeignReader *foreign = ForeignReaderFor(head)) {
+    const auto declined = [&facts] {
+        DecodedPicture result = Failed(PictureFailure::None, facts);
+        result.Declined = true;
+        return result;
+    };
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head)) {
         facts = ForeignFacts(*foreign, path);
         if (facts.Failure != PictureFailure::None)
             return Failed(facts.Failure, facts);
+        if (!plan(facts))
+            return declined();
         raw = foreign->Decode(path);
         if (raw.Failure != PictureFailure::None || raw.Picture.isNull())
             return Failed(raw.Failure != PictureFailure::None ? raw.Failure : PictureFailure::Damaged, facts);
     } else {
-        SetReaderLimitOnce();
         QImageReader reader;
-        OpenQtReader(reader, path, head);
-        reader.setAutoTransform(false);
+        OpenQtReader(reader, file);
         // Qt's limit counts the decoder's own format: a grey picture passes it and then grows
         // fourfold in the conversion below. The declared size is checked against the shown
         // format before a pixel is decoded, on the reduced path too.
-        facts = QtFacts(reader, path);
+        facts = QtFacts(reader);
         if (facts.Failure != PictureFailure::None)
             return Failed(facts.Failure, facts);
+        const std::optional<QSize> fit = plan(facts);
+        if (!fit)
+            return declined();
         // Only JPEG's reader scales inside its decoder; others would decode in full and shrink.
-        if (fit.isValid() && facts.Format == "jpeg" && facts.StoredSize.isValid()) {
-            const QSize scaled = ReducedDecodeSize(facts.StoredSize, OrientedSize(fit, facts.Orientation));
+        if (fit->isValid() && facts.Format == "jpeg" && facts.StoredSize.isValid()) {
+            const QSize scaled = ReducedDecodeSize(facts.StoredSize, OrientedSize(*fit, facts.Orientation));
             if (scaled != facts.StoredSize) {
                 reader.setScaledSize(scaled);
                 reduced = true;
@@ -230,11 +281,9 @@ DecodedPicture DecodePicture(const QString &path, QSize fit)
         // Only an embedded profile counts: Qt also makes a space up from a PNG's gamma alone.
         if (!raw.Picture.colorSpace().iccProfile().isEmpty())
             raw.Space = raw.Picture.colorSpace();
-        else {
+        else if (file.File.seek(0)) {
             // Qt drops a profile it cannot parse; lcms2 may still convert from it.
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly))
-                raw.Icc = EmbeddedIccProfile(file, facts.Format);
+            raw.Icc = EmbeddedIccProfile(file.File, facts.Format);
         }
     }
     if (!FitsAllocationLimit(raw.Picture.size()))
@@ -255,8 +304,11 @@ DecodedPicture DecodePicture(const QString &path, QSize fit)
     result.Orientation = raw.Orientation;
     result.Reduced = reduced;
     result.FullSize = reduced && facts.UprightSize.isValid() ? facts.UprightSize : result.Picture.size();
+    result.Facts = facts;
     return result;
 }
+
+} // namespace
 
 QImage LoadPicture(const QString &path)
 {

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/FileStamp.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace orrelin {
 
@@ -42,7 +47,19 @@ struct DecodedPicture {
     int Orientation = 1; // the EXIF orientation that was applied
     bool Reduced = false;
     PictureFailure Failure = PictureFailure::None;
+    PictureFacts Facts;             // as its header told them, when it was read
+    std::optional<FileStamp> Stamp; // the file as it was opened; none when it could not be read
+    bool Declined = false;          // the plan chose to decode nothing after the header
 };
+
+// What a decode does once the header is read: the size to fit (as DecodePicture's fit; invalid
+// for the full picture), or none to decode nothing.
+using DecodePlan = std::function<std::optional<QSize>(const PictureFacts &facts)>;
+
+// DecodePicture with the fit chosen from the header. The file is stat'ed once and opened once,
+// and its header read once, for the whole decode (a format Qt has no reader for opens it again
+// through its own library).
+[[nodiscard]] DecodedPicture DecodePicture(const QString &path, const DecodePlan &plan);
 
 // Decodes the first frame of the picture at path, turned upright and converted to sRGB from its
 // embedded colour profile. With fit valid and a reader that scales while decoding (JPEG), the

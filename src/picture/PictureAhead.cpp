@@ -19,16 +19,19 @@ PictureAhead::Decoded DecodeAhead(const QString &path, qint64 room, std::chrono:
     PictureAhead::Decoded decoded;
     // The header tells the size without decoding; a picture that would pass the bound, or that
     // decoding would refuse, is left for opening to load and explain when it is shown.
-    const PictureFacts facts = ReadPictureFacts(path);
-    const QSize size = facts.Failure == PictureFailure::None ? facts.UprightSize : QSize();
-    decoded.Fits = size.isValid() && BytesWithHalves(size, shownSize ? shownSize(size) : QSize()) <= room;
+    DecodedPicture picture = DecodePicture(path, [&](const PictureFacts &facts) -> std::optional<QSize> {
+        const QSize size = facts.UprightSize;
+        decoded.Fits = size.isValid() && BytesWithHalves(size, shownSize ? shownSize(size) : QSize()) <= room;
+        return decoded.Fits ? std::optional<QSize>(QSize()) : std::nullopt;
+    });
     if (!decoded.Fits)
         return decoded;
-    // Taken before the decode, so a change made while decoding shows as a change.
-    decoded.Stamp = FileStamp::Of(path);
+    // Taken as the file was opened, so a change made while decoding shows as a change.
+    decoded.Stamp = picture.Stamp;
     if (decoded.Stamp && !decoded.Stamp->Settled(settle, clock()))
         decoded.Stamp.reset();
-    decoded.Picture.Picture = LoadPicture(path);
+    if (picture.Failure == PictureFailure::None)
+        decoded.Picture.Picture = std::move(picture.Picture);
     if (shownSize && !decoded.Picture.Picture.isNull())
         decoded.Picture.Halves =
             HalvesDownTo(decoded.Picture.Picture, shownSize(decoded.Picture.Picture.size()));
@@ -72,7 +75,7 @@ void PictureAhead::Keep(const QString &path, PictureWithHalves picture, const Fi
     Done[path] = Decoded{true, stamp, std::move(picture)};
 }
 
-std::optional<PictureWithHalves> PictureAhead::Take(const QString &path)
+std::optional<PictureWithHalves> PictureAhead::Take(const QString &path, std::optional<FileStamp> *stamp)
 {
     Wanted.removeAll(path);
     const auto found = Done.find(path);
@@ -80,8 +83,10 @@ std::optional<PictureWithHalves> PictureAhead::Take(const QString &path)
         return std::nullopt;
     Decoded ready = std::move(found->second);
     Done.erase(found);
-    if (!ready.Stamp || ready.Picture.Picture.isNull() || FileStamp::Of(path) != ready.Stamp)
+    if (!ready.Stamp || ready.Picture.Picture.isNull() || Stamps(path) != ready.Stamp)
         return std::nullopt;
+    if (stamp)
+        *stamp = ready.Stamp;
     return std::move(ready.Picture);
 }
 

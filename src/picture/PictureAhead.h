@@ -43,8 +43,10 @@ public:
     // only while there is room; the next Want keeps it only when it names path.
     void Keep(const QString &path, PictureWithHalves picture, const FileStamp &stamp);
     // The picture of path decoded ahead, handed over and forgotten; never waits. None when it
-    // was not wanted, is not decoded yet, did not fit the bound, or its file has changed.
-    [[nodiscard]] std::optional<PictureWithHalves> Take(const QString &path);
+    // was not wanted, is not decoded yet, did not fit the bound, or its file has changed. The
+    // stamp its file was found with goes to stamp when given.
+    [[nodiscard]] std::optional<PictureWithHalves> Take(const QString &path,
+                                                        std::optional<FileStamp> *stamp = nullptr);
 
     // Whether path is wanted and its decode under way: Ready tells when it ends.
     [[nodiscard]] bool Decoding(const QString &path) const
@@ -56,6 +58,9 @@ public:
     [[nodiscard]] int Decodes() const { return DecodeCount; }
     // Whether every wanted picture is decoded or left out; Idle tells when it becomes so.
     [[nodiscard]] bool IsIdle() const;
+
+    // How Take reads a file's stamp to see whether it changed since its decode.
+    StampReader Stamps = [](const QString &path) { return FileStamp::Of(path); };
 
     // Half of what a single picture may take: room for two or more camera photos.
     [[nodiscard]] static qint64 DefaultByteLimit();

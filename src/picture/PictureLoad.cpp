@@ -57,23 +57,21 @@ PicturePreview DecodeFirst(const QString &path, const std::function<QSize(QSize)
 {
     // The header gives the upright size, checked against the memory limit, before any pixel is
     // decoded: a few hundred bytes may declare gigabytes.
-    const PictureFacts facts = ReadPictureFacts(path);
-    DecodedPicture decoded;
-    const QSize shown = facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize();
-    if (facts.Failure != PictureFailure::None)
-        decoded.Failure = facts.Failure;
-    else
-        decoded = DecodePicture(path, shown);
+    QSize shown;
+    DecodedPicture decoded = DecodePicture(path, [&](const PictureFacts &facts) {
+        shown = facts.UprightSize.isValid() ? shownSize(facts.UprightSize) : QSize();
+        return std::optional<QSize>(shown);
+    });
     if (decoded.Failure != PictureFailure::None || decoded.Picture.isNull()) {
         const PictureFailure failure =
             decoded.Failure != PictureFailure::None ? decoded.Failure : PictureFailure::Damaged;
-        return {QImage(), facts.UprightSize, false, OpenFailureOf(path, failure), {}};
+        return {QImage(), decoded.Facts.UprightSize, false, OpenFailureOf(path, failure), {}, decoded.Stamp};
     }
     // A reduced copy is about the size shown already.
     std::vector<QImage> halves =
         decoded.Reduced ? std::vector<QImage>() : HalvesDownTo(decoded.Picture, shown);
-    return {std::move(decoded.Picture), decoded.FullSize, decoded.Reduced, OpenFailure::None,
-            std::move(halves)};
+    return {std::move(decoded.Picture), decoded.FullSize,  decoded.Reduced,
+            OpenFailure::None,          std::move(halves), decoded.Stamp};
 }
 
 PictureLoad::PictureLoad(const QString &path, std::function<QSize(QSize)> shownSize, QObject *parent)

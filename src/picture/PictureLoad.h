@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/FileStamp.h"
 #include "picture/Halves.h"
 #include "picture/Picture.h"
 
@@ -40,7 +41,8 @@ struct PicturePreview {
     QSize FullSize; // the picture's own size; the declared size when too large
     bool Reduced = false;
     OpenFailure Failure = OpenFailure::None;
-    std::vector<QImage> Halves; // of Picture, down to the size it is shown at
+    std::vector<QImage> Halves;     // of Picture, down to the size it is shown at
+    std::optional<FileStamp> Stamp; // the file as the decode opened it
 };
 
 // The first decode of path: where the reader can scale while decoding (JPEG) and the upright

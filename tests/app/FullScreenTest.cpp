@@ -120,7 +120,7 @@ TEST_F(FullScreenTest, SteppingAndTurningInFullScreenFitTheWindowAnewOnLeaving)
     Picture("b.png", QSize(300, 600));
     const QRect windowed = Middle->BoundsRect();
     Middle->EnterFullScreen();
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(QFileInfo(Middle->ImagePath).fileName(), u"b.png");
     EXPECT_EQ(Middle->Group().NativeRect(), QRect(QPoint(0, 0), ScreenArea)) << "the screen stays covered";

@@ -234,7 +234,7 @@ TEST_F(StartupTest, AFolderOnTheCommandLineOpensItsFirstPictureThatCanBeRead)
         ASSERT_TRUE(test::WaitForPicture(*middle)) << argument.toStdString();
         EXPECT_EQ(middle->ImagePath, first) << argument.toStdString();
         EXPECT_EQ(middle->PanelMessage(), QString());
-        middle->StepInFolder(+1);
+        middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*middle));
         EXPECT_EQ(middle->ImagePath, Folder.File(QStringLiteral("pics/img10.png")))
             << "stepping stays in the folder given";

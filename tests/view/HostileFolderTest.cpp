@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "ViewTestSupport.h"
 #include "app/frmMiddle.h"
-#include "view/FolderList.h"
+#include "picture/FolderList.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ protected:
     {
         QStringList shown;
         for (int i = 0; i < count; ++i) {
-            Middle->StepInFolder(direction);
+            Middle->Viewer->Step(direction);
             EXPECT_TRUE(test::WaitForPicture(*Middle));
             EXPECT_TRUE(Middle->CurrentImage.has_value());
             EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
@@ -134,7 +134,7 @@ TEST_F(HostileFolderTest, AFolderRemovedWhileShownIsReportedAndThePictureStays)
 
     const QRect before = Middle->BoundsRect();
     for (const int direction : {+1, -1, +1}) {
-        Middle->StepInFolder(direction);
+        Middle->Viewer->Step(direction);
         EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 10)) << "the picture stays";
         EXPECT_EQ(Middle->BoundsRect(), before);
     }
@@ -143,7 +143,7 @@ TEST_F(HostileFolderTest, AFolderRemovedWhileShownIsReportedAndThePictureStays)
 
     // Put back as a plain file, the name is still no folder to step in.
     test::WriteFile(dir, "not a folder");
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 10));
     EXPECT_EQ(Boxes.Boxes().size(), 4u);
 }

@@ -377,7 +377,7 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
     };
     for (const auto &c : cases) {
         Open(*Middle, Path(QString::fromUtf8(c.Shown)));
-        Middle->StepInFolder(c.Direction);
+        Middle->Viewer->Step(c.Direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
@@ -409,7 +409,7 @@ TEST_F(StepInFolderTest, AStepAfterAFailedOpenGoesFromThePictureShown)
             Open(*Middle, Path(QString::fromUtf8(c.Shown)));
         Open(*Middle, Path(QString::fromUtf8(c.Failed)));
         ASSERT_FALSE(Middle->PanelMessage().isEmpty());
-        Middle->StepInFolder(c.Direction);
+        Middle->Viewer->Step(c.Direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened)));
     }
@@ -421,7 +421,7 @@ TEST_F(StepInFolderTest, NamesEqualButForCaseAreAllVisited)
     Open(*Middle, Path(QStringLiteral("A.png")));
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
-        Middle->StepInFolder(+1);
+        Middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(QFileInfo(Middle->ImagePath).fileName());
     }
@@ -437,7 +437,7 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
     for (const int direction : {+1, -1}) {
         const QColor colour = direction > 0 ? Qt::blue : Qt::green;
         WritePng(only, FilledPicture({20, 15}, colour));
-        Middle->StepInFolder(direction);
+        Middle->Viewer->Step(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, only);
         EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 15));
@@ -465,15 +465,15 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
         const QString neighbour = Path(QString::fromUtf8(c.Neighbour));
         const QImage before = QImage(neighbour).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         Open(*Middle, Path(QStringLiteral("a.png")));
-        Middle->DecodeNeighboursAhead();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        Middle->Viewer->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->Viewer->NeighboursAhead().IsIdle(); }));
         if (c.Changed) {
             ASSERT_TRUE(test::WaitForLaterFileTime(neighbour));
             WritePng(neighbour, FilledPicture({25, 15}, Qt::blue));
         }
-        Middle->StepInFolder(c.Direction);
+        Middle->Viewer->Step(c.Direction);
         // Taken from the decode ahead when unchanged, so shown at once; decoded anew otherwise.
-        EXPECT_EQ(Middle->PictureOpening(), c.Changed);
+        EXPECT_EQ(Middle->Viewer->IsOpening(), c.Changed);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, neighbour);
         EXPECT_EQ(*Middle->CurrentImage, c.Changed ? FilledPicture({25, 15}, Qt::blue) : before);
@@ -494,11 +494,11 @@ TEST_F(StepInFolderTest, ADamagedNeighbourDecodedAheadIsPassedOverOrExplained)
         Middle = std::make_unique<TfrmMiddle>(options);
         Middle->Show();
         Open(*Middle, first);
-        Middle->DecodeNeighboursAhead();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
+        Middle->Viewer->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->Viewer->NeighboursAhead().IsIdle(); }));
         const QRect before = Middle->BoundsRect();
         if (step)
-            Middle->StepInFolder(+1);
+            Middle->Viewer->Step(+1);
         else
             Open(*Middle, damaged);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
@@ -532,12 +532,12 @@ TEST_F(StepInFolderTest, DecodingAheadFollowsTheDirectionOfTravel)
         SCOPED_TRACE(c.Direction);
         Middle = std::make_unique<TfrmMiddle>(options);
         Open(*Middle, row.filePath(QString::fromLatin1(c.From)));
-        Middle->StepInFolder(c.Direction);
+        Middle->Viewer->Step(c.Direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
-        Middle->DecodeNeighboursAhead();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->NeighboursAhead().IsIdle(); }));
-        Middle->StepInFolder(c.Direction);
-        EXPECT_FALSE(Middle->PictureOpening()) << "decoded ahead, shown at once";
+        Middle->Viewer->DecodeNeighboursAhead();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Middle->Viewer->NeighboursAhead().IsIdle(); }));
+        Middle->Viewer->Step(c.Direction);
+        EXPECT_FALSE(Middle->Viewer->IsOpening()) << "decoded ahead, shown at once";
         EXPECT_EQ(Middle->ImagePath, row.filePath(QString::fromLatin1(c.Onto)));
     }
 }
@@ -553,12 +553,13 @@ TEST_F(StepInFolderTest, AStepOntoANeighbourStillDecodingAheadWaitsForThatDecode
     WritePng(second, FilledPicture({1200, 900}, Qt::blue));
     Middle = std::make_unique<TfrmMiddle>(options);
     Open(*Middle, first);
-    Middle->DecodeNeighboursAhead();
+    Middle->Viewer->DecodeNeighboursAhead();
     // Decodes end through the event loop, which has not run since: the decode is under way.
-    ASSERT_TRUE(Middle->NeighboursAhead().Decoding(second));
-    Middle->StepInFolder(+1);
-    EXPECT_TRUE(Middle->PictureOpening());
-    EXPECT_TRUE(Middle->NeighboursAhead().Decoding(second)) << "that decode goes on, and no other is begun";
+    ASSERT_TRUE(Middle->Viewer->NeighboursAhead().Decoding(second));
+    Middle->Viewer->Step(+1);
+    EXPECT_TRUE(Middle->Viewer->IsOpening());
+    EXPECT_TRUE(Middle->Viewer->NeighboursAhead().Decoding(second))
+        << "that decode goes on, and no other is begun";
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, second);
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(1200, 900));
@@ -586,10 +587,10 @@ TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
         Open(*Middle, a);
         const QImage asDecoded = *Middle->CurrentImage;
         c.Change(*Middle);
-        Middle->StepInFolder(+1);
+        Middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
-        Middle->StepInFolder(-1);
-        EXPECT_EQ(Middle->PictureOpening(), !c.Kept);
+        Middle->Viewer->Step(-1);
+        EXPECT_EQ(Middle->Viewer->IsOpening(), !c.Kept);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, a);
         // Never the turned or mirrored picture: a step back shows the file.
@@ -600,10 +601,10 @@ TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
 TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     WritePng(Path(QStringLiteral("a.png")), FilledPicture({12, 12}, Qt::green));
-    Middle->StepInFolder(-1);
+    Middle->Viewer->Step(-1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
 }
@@ -613,12 +614,12 @@ TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
     // Between a.png and B.jpg, a picture that takes a while to decode.
     const QString slow = WriteFile(Path(QStringLiteral("aslow.png")), test::ZeroPng(6000, 6000, 8));
     Open(*Middle, Path(QStringLiteral("a.png")));
-    Middle->StepInFolder(+1);
-    ASSERT_TRUE(Middle->PictureOpening());
-    EXPECT_EQ(Middle->WantedPath(), slow);
+    Middle->Viewer->Step(+1);
+    ASSERT_TRUE(Middle->Viewer->IsOpening());
+    EXPECT_EQ(Middle->Viewer->WantedPath(), slow);
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("a.png"))) << "the shown picture stays meanwhile";
 
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
     EXPECT_GT(OpeningThreads().activeThreadCount(), 0) << "shown while the slow decode still runs";
@@ -639,7 +640,7 @@ TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
     const qint64 key = Middle->CurrentImage->cacheKey();
     test::MessageBoxCatcher boxes;
     for (const int direction : {+1, -1}) {
-        Middle->StepInFolder(direction);
+        Middle->Viewer->Step(direction);
         EXPECT_EQ(Middle->ImagePath, shown);
         EXPECT_EQ(Middle->CurrentImage->cacheKey(), key);
     }
@@ -659,14 +660,14 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
         WritePng(folder + QStringLiteral("/b.png"), FilledPicture({10, 10}, Qt::blue));
         Open(*Middle, shown);
         if (c.ReadBefore) {
-            Middle->StepInFolder(+1);
+            Middle->Viewer->Step(+1);
             ASSERT_TRUE(test::WaitForPicture(*Middle));
             Open(*Middle, shown);
         }
         ASSERT_TRUE(QDir(folder).removeRecursively());
 
         test::MessageBoxCatcher boxes;
-        Middle->StepInFolder(+1);
+        Middle->Viewer->Step(+1);
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.Name;
         EXPECT_EQ(boxes.Boxes()[0].Title, u"Orrelin");
         EXPECT_EQ(boxes.Boxes()[0].Text, QStringLiteral("The folder %1 cannot be read.").arg(folder));
@@ -679,7 +680,7 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
 TEST_F(StepInFolderTest, PicturesAddedOrRemovedWhileShownAreSeenAtTheNextStep)
 {
     Open(*Middle, Path(QStringLiteral("a.png")));
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     ASSERT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
 
@@ -688,12 +689,12 @@ TEST_F(StepInFolderTest, PicturesAddedOrRemovedWhileShownAreSeenAtTheNextStep)
     QFile::remove(Path(QStringLiteral("c.gif")));
     QFile::rename(Path(QStringLiteral("other.bmp")), Path(QStringLiteral("renamed.bmp")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
-               Middle->FileListBox1.Items().contains(QStringLiteral("b2.png"));
+        return Middle->Viewer->FileListBox1.SetDirectory(Pictures.path()) &&
+               Middle->Viewer->FileListBox1.Items().contains(QStringLiteral("b2.png"));
     }));
     QStringList visited;
     for (int i = 0; i < 3; ++i) {
-        Middle->StepInFolder(+1);
+        Middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(QFileInfo(Middle->ImagePath).fileName());
     }
@@ -708,12 +709,12 @@ TEST_F(StepInFolderTest, TheShownFileRemovedStaysUntilTheNextStepWhichGoesOnFrom
         const qint64 key = Middle->CurrentImage->cacheKey();
         ASSERT_TRUE(QFile::remove(shown));
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return Middle->FileListBox1.SetDirectory(Pictures.path()) &&
-                   !Middle->FileListBox1.Items().contains(QStringLiteral("B.jpg"));
+            return Middle->Viewer->FileListBox1.SetDirectory(Pictures.path()) &&
+                   !Middle->Viewer->FileListBox1.Items().contains(QStringLiteral("B.jpg"));
         }));
         EXPECT_EQ(Middle->CurrentImage->cacheKey(), key) << direction;
         EXPECT_EQ(Middle->ImagePath, shown) << direction;
-        Middle->StepInFolder(direction);
+        Middle->Viewer->Step(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromLatin1(name))) << direction;
     }
@@ -724,11 +725,11 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
     WriteFile(Path(QStringLiteral("b1.png")), "not a picture");
     WriteFile(Path(QStringLiteral("b3.png")), "nor this");
     Open(*Middle, Path(QStringLiteral("B.jpg")));
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
     EXPECT_EQ(Middle->PanelMessage(), QString());
-    Middle->StepInFolder(-1);
+    Middle->Viewer->Step(-1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
 
@@ -739,7 +740,7 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
     WriteFile(lone.filePath(QStringLiteral("p.png")), "no");
     WriteFile(lone.filePath(QStringLiteral("q.png")), "no");
     Open(*Middle, only);
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, only);
     EXPECT_EQ(Middle->PanelMessage(), QStringLiteral("Cannot open q.png: not a picture"));
@@ -756,14 +757,14 @@ TEST_F(StepInFolderTest, SeveralFilesOnTheCommandLineAreSteppedInTheirOrder)
     EXPECT_EQ(Middle->ImagePath, given[0]);
     QStringList visited;
     for (const int direction : {+1, +1, +1, -1}) {
-        Middle->StepInFolder(direction);
+        Middle->Viewer->Step(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         visited.append(Middle->ImagePath);
     }
     EXPECT_EQ(visited, (QStringList{given[1], given[2], given[0], given[2]}));
     // Opened from a drop, a picture steps in its folder again.
     Open(*Middle, given[1]);
-    Middle->StepInFolder(+1);
+    Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, given[1]);
 }
@@ -775,11 +776,11 @@ TEST_F(StepInFolderTest, WithNoPictureYetStepsInTheStartingWorkingFolder)
     auto fresh = Folder.Start();
     QDir::setCurrent(before);
 
-    fresh->StepInFolder(+1);
+    fresh->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*fresh));
     EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("a.png")));
     fresh->ImagePath.clear();
-    fresh->StepInFolder(-1);
+    fresh->Viewer->Step(-1);
     ASSERT_TRUE(test::WaitForPicture(*fresh));
     EXPECT_EQ(fresh->ImagePath, Path(QStringLiteral("other.bmp")));
 }

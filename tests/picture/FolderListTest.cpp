@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "view/FolderList.h"
+#include "picture/FolderList.h"
 
 #include "TestSupport.h"
-#include "ViewTestSupport.h"
 
 #include <QDir>
 #include <QFile>

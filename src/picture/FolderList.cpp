@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/FolderList.h"
+#include "picture/FolderList.h"
 
 #include "picture/Picture.h"
 

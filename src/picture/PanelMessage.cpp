@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "view/PanelMessage.h"
+#include "picture/PanelMessage.h"
 
 namespace orrelin {
 

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: MIT
+#include "picture/Viewing.h"
+
+#include "TestSupport.h"
+#include "picture/PictureAhead.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace orrelin {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts the opens of one file by any code in this process, as the kernel reports them.
+class OpenCount {
+public:
+    explicit OpenCount(const QString &path) : Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        Watching = Fd >= 0 && inotify_add_watch(Fd, QFile::encodeName(path).constData(), IN_OPEN) >= 0;
+    }
+    ~OpenCount()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    OpenCount(const OpenCount &) = delete;
+    OpenCount &operator=(const OpenCount &) = delete;
+
+    bool Watching = false;
+
+    // The opens so far; the kernel queues each as it happens, so a decode that has ended has
+    // told all of its own.
+    int operator()()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t bytes; (bytes = ::read(Fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < bytes;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->mask & IN_OPEN)
+                    ++Seen;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return Seen;
+    }
+
+private:
+    int Fd;
+    int Seen = 0;
+};
+
+// What a window would hold: the picture it was told to show.
+struct Screen {
+    QString Path;
+    QImage Picture;
+    QSize Size;
+    int Shown = 0;
+    int FullShown = 0;
+    QStringList Failures;
+    QStringList FolderFailures;
+};
+
+class ViewingTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    Screen Seen;
+    int StampReads = 0;
+    std::unique_ptr<Viewing> Viewer;
+
+    // A clock that makes every file look long settled.
+    static std::int64_t FarFuture() { return SystemWallClock() + std::int64_t(3600) * 1'000'000'000; }
+
+    // A viewing that shows into Seen, and keeps the picture left as a window does while it is
+    // the one shown.
+    void Start(WallClock clock = FarFuture, std::function<QSize(QSize)> shownSize = {})
+    {
+        ViewingOptions options;
+        options.Folder = Dir.path();
+        options.Clock = std::move(clock);
+        options.Stamps = [this](const QString &path) {
+            ++StampReads;
+            return FileStamp::Of(path);
+        };
+        Viewer = std::make_unique<Viewing>(std::move(options));
+        if (shownSize)
+            Viewer->ShownSizeNow = [shownSize] { return shownSize; };
+        QObject::connect(Viewer.get(), &Viewing::Show,
+                         [this](const QString &path, const PictureWithHalves &p, QSize size) {
+                             Seen.Path = path;
+                             Seen.Picture = p.Picture;
+                             Seen.Size = size;
+                             ++Seen.Shown;
+                         });
+        QObject::connect(Viewer.get(), &Viewing::ShowFull, [this](const PictureWithHalves &full) {
+            if (!full.Picture.isNull())
+                Seen.Picture = full.Picture;
+            ++Seen.FullShown;
+        });
+        QObject::connect(Viewer.get(), &Viewing::Leaving, [this](qint64 key) {
+            if (Seen.Picture.cacheKey() == key)
+                Viewer->Keep({Seen.Picture, {}});
+        });
+        QObject::connect(Viewer.get(), &Viewing::Failed,
+                         [this](const QString &text) { Seen.Failures.append(text); });
+        QObject::connect(Viewer.get(), &Viewing::FolderFailed,
+                         [this](const QString &text) { Seen.FolderFailures.append(text); });
+    }
+
+    QString Picture(const char *name, QSize size = {20, 10}, QColor colour = Qt::red)
+    {
+        return test::WritePicture(Dir.filePath(QString::fromUtf8(name)), size, colour);
+    }
+
+    [[nodiscard]] bool WaitWhileOpening() const
+    {
+        return QTest::qWaitFor([&] { return !Viewer->IsOpening(); }, 20000);
+    }
+
+    [[nodiscard]] bool WaitForNeighbours() const
+    {
+        return QTest::qWaitFor([&] { return Viewer->NeighboursAhead().IsIdle(); }, 20000);
+    }
+};
+
+TEST_F(ViewingTest, AnOpenedPictureIsShownWithItsOwnSize)
+{
+    const QString path = Picture("a.png", {20, 10}, Qt::blue);
+    Start();
+    Viewer->Open(path);
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Shown, 1);
+    EXPECT_EQ(Seen.Path, path);
+    EXPECT_EQ(Viewer->Shown(), path);
+    EXPECT_EQ(Seen.Size, QSize(20, 10));
+    EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_FALSE(Viewer->FullPending());
+    EXPECT_TRUE(Seen.Failures.isEmpty());
+}
+
+TEST_F(ViewingTest, ALargeJpegShowsReducedFirstAndItsFullPictureAfterThePaintOrWhenJoined)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "joined at once" : "after the paint");
+        const QString path = Picture("large.jpg", {800, 600}, Qt::green);
+        Seen = {};
+        Start(FarFuture, [](QSize full) { return full / 4; });
+        Viewer->Open(path);
+        ASSERT_TRUE(WaitWhileOpening());
+        ASSERT_EQ(Seen.Shown, 1);
+        EXPECT_EQ(Seen.Picture.size(), QSize(200, 150)) << "reduced while decoding";
+        EXPECT_EQ(Seen.Size, QSize(800, 600)) << "laid out at its own size";
+        EXPECT_TRUE(Viewer->FullPending());
+        if (joined)
+            Viewer->JoinFull();
+        else
+            Viewer->Painted();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.FullShown == 1; }, 20000));
+        EXPECT_EQ(Seen.Picture.size(), QSize(800, 600));
+        EXPECT_FALSE(Viewer->FullPending());
+        Viewer->JoinFull();
+        EXPECT_EQ(Seen.FullShown, 1) << "joined once";
+    }
+}
+
+TEST_F(ViewingTest, WhatCannotBeOpenedIsExplainedAndLeavesTheShownPicture)
+{
+    const QString shown = Picture("shown.png");
+    const struct {
+        const char *Name;
+        const char *Text;
+    } cases[] = {
+        {"missing.png", "Cannot open missing.png: not found"},
+        {"notes.png", "Cannot open notes.png: not a picture"},
+        {"empty", "Cannot open empty: no pictures in it"},
+    };
+    test::WriteFile(Dir.filePath(QStringLiteral("notes.png")), "not a picture at all");
+    QDir(Dir.path()).mkdir(QStringLiteral("empty"));
+    Start();
+    Viewer->Open(shown);
+    ASSERT_TRUE(WaitWhileOpening());
+    for (const auto &c : cases) {
+        Seen.Failures.clear();
+        Viewer->Open(Dir.filePath(QString::fromUtf8(c.Name)));
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(Seen.Failures, QStringList{QString::fromUtf8(c.Text)}) << c.Name;
+        EXPECT_EQ(Seen.Path, shown) << c.Name;
+        EXPECT_EQ(Seen.Shown, 1) << c.Name;
+        EXPECT_EQ(Viewer->WantedPath(), shown) << c.Name << ": the next step goes from the picture shown";
+    }
+}
+
+TEST_F(ViewingTest, AStepPassesOverUnreadableFilesAndStopsWhereItBegan)
+{
+    const QString a = Picture("a.png");
+    test::WriteFile(Dir.filePath(QStringLiteral("b.png")), "broken");
+    const QString c = Picture("c.png");
+    test::WriteFile(Dir.filePath(QStringLiteral("d.png")), "broken");
+    Start();
+    Viewer->Open(a);
+    ASSERT_TRUE(WaitWhileOpening());
+    for (const auto &[direction, expected] : {std::pair{+1, c}, std::pair{+1, a}, std::pair{-1, c}}) {
+        Viewer->Step(direction);
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(Seen.Path, expected) << direction;
+    }
+    EXPECT_TRUE(Seen.Failures.isEmpty());
+
+    // With nothing else readable, the step comes round to the picture shown and says why the
+    // last one it tried cannot be shown.
+    test::WriteFile(a, "broken now");
+    const int shown = Seen.Shown;
+    Viewer->Step(+1);
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Shown, shown);
+    EXPECT_EQ(Seen.Path, c);
+    EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open b.png: not a picture")});
+}
+
+TEST_F(ViewingTest, PicturesGivenTogetherAreSteppedInTheirOrderUntilAnotherIsOpened)
+{
+    const QString a = Picture("a.png");
+    const QString b = Picture("b.png");
+    const QString c = Picture("c.png");
+    Start();
+    Viewer->OpenGiven({c, a, b});
+    ASSERT_TRUE(WaitWhileOpening());
+    QStringList visited{Seen.Path};
+    for (int n = 0; n < 3; ++n) {
+        Viewer->Step(+1);
+        ASSERT_TRUE(WaitWhileOpening());
+        visited.append(Seen.Path);
+    }
+    EXPECT_EQ(visited, (QStringList{c, a, b, c}));
+    Viewer->Open(c);
+    ASSERT_TRUE(WaitWhileOpening());
+    Viewer->Step(+1);
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Path, a) << "the folder's order again";
+}
+
+TEST_F(ViewingTest, AFolderThatCannotBeReadIsSaidOnceAndNothingOpens)
+{
+    const QString folder = Dir.filePath(QStringLiteral("going"));
+    const QString a = test::WritePicture(folder + QStringLiteral("/a.png"), {10, 10});
+    Start();
+    Viewer->Open(a);
+    ASSERT_TRUE(WaitWhileOpening());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    Viewer->Step(+1);
+    EXPECT_EQ(Seen.FolderFailures, QStringList{QStringLiteral("The folder %1 cannot be read.").arg(folder)});
+    EXPECT_FALSE(Viewer->IsOpening());
+    EXPECT_EQ(Seen.Shown, 1);
+}
+
+// A picture is read from disk once for each decode: not once for its header and again for its
+// pixels, nor again as a picture decoded ahead is handed over.
+TEST_F(ViewingTest, EachDecodeOpensItsFileOnce)
+{
+    const QString a = Picture("a.png");
+    const QString large = Picture("b.jpg", {800, 600});
+    Start(FarFuture, [](QSize full) { return full / 4; });
+    OpenCount opensOfA(a);
+    OpenCount opensOfLarge(large);
+    ASSERT_TRUE(opensOfA.Watching && opensOfLarge.Watching);
+
+    Viewer->Open(large);
+    ASSERT_TRUE(WaitWhileOpening());
+    ASSERT_EQ(Seen.Picture.size(), QSize(200, 150));
+    EXPECT_EQ(opensOfLarge(), 1) << "the reduced first decode";
+    Viewer->JoinFull();
+    EXPECT_EQ(opensOfLarge(), 2) << "and the full one";
+
+    // a.png, the neighbour, is decoded ahead and then stepped onto.
+    Viewer->DecodeNeighboursAhead();
+    ASSERT_TRUE(WaitForNeighbours());
+    EXPECT_EQ(opensOfA(), 1);
+    StampReads = 0;
+    Viewer->Step(-1);
+    EXPECT_FALSE(Viewer->IsOpening()) << "shown from the decode ahead";
+    EXPECT_EQ(Seen.Path, a);
+    EXPECT_EQ(opensOfA(), 1);
+    EXPECT_EQ(StampReads, 1) << "its file is looked at once as it is handed over";
+}
+
+TEST_F(ViewingTest, ThePictureLeftIsShownAgainWithoutADecodeOnlyOnceItsFileHasSettled)
+{
+    const struct {
+        const char *Name;
+        WallClock Clock;
+        int ReadAgain;
+    } cases[] = {
+        {"settled", FarFuture, 0},
+        {"written a moment ago", SystemWallClock, 1},
+    };
+    const QString a = Picture("a.png");
+    const QString b = Picture("b.png");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Clock);
+        Viewer->Open(a);
+        ASSERT_TRUE(WaitWhileOpening());
+        OpenCount opens(a);
+        ASSERT_TRUE(opens.Watching);
+        Viewer->Step(+1);
+        ASSERT_TRUE(WaitWhileOpening());
+        ASSERT_EQ(Seen.Path, b);
+        Viewer->Step(-1);
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(Seen.Path, a);
+        EXPECT_EQ(opens(), c.ReadAgain);
+    }
+}
+
+TEST_F(ViewingTest, TheNeighbourOfARemovedPictureIsTheNextOrAtTheEndThePrevious)
+{
+    const QString a = Picture("a.png");
+    const QString b = Picture("b.png");
+    const QString c = Picture("c.png");
+    Start();
+    EXPECT_EQ(Viewer->NeighbourOf(a), b);
+    EXPECT_EQ(Viewer->NeighbourOf(c), b);
+    QFile::remove(b);
+    QFile::remove(c);
+    Viewer->FolderChanged();
+    EXPECT_EQ(Viewer->NeighbourOf(a), QString());
+}
+
+} // namespace
+} // namespace orrelin
