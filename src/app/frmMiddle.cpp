@@ -16,7 +16,9 @@
 #include "platform/Screen.h"
 #include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
+#include "skin/Skin.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinThreads.h"
 #include "toolbar/SkinButton.h"
 #include "view/FileDrop.h"
 #include "view/PanelMessage.h"
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <climits>
@@ -140,6 +143,8 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
+    PendingSkin.reset();
+    PendingButtonSet.reset();
     Opening.reset();
     AwaitedAhead.clear();
     FullLoad.reset();
@@ -250,13 +255,16 @@ QString TfrmMiddle::SkinFolderPath() const
 
 void TfrmMiddle::LoadSkin()
 {
-    const QString folder = SkinFolderPath();
-    // One reader serves the middle window and the four frames.
-    const IniFile file(FindInFolder(folder, QStringLiteral("values.ini")));
-    ToolbarBackground.reset();
-    SkinBackground = LoadPictureNoCase(FindInFolder(folder, QStringLiteral("bg.bmp")));
+    ApplySkin(ReadSkin(SkinFolderPath()));
+}
 
-    const MiddleSkinValues values = ReadMiddleSkinValues(file);
+void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
+{
+    CurrentSkin = std::move(skin);
+    ToolbarBackground.reset();
+    SkinBackground = CurrentSkin->Background.Picture;
+
+    const MiddleSkinValues &values = CurrentSkin->Middle;
     SkinFrames = values.Frames;
     std::copy(values.BackgroundColor.begin(), values.BackgroundColor.end(), BackgroundColor);
     QPalette colours = palette();
@@ -269,10 +277,39 @@ void TfrmMiddle::LoadSkin()
         Image2->update();
     Caption = values.Caption;
 
-    frmRight->LoadSkinValues(file);
-    frmBottom->LoadSkinValues(file);
-    frmTop->LoadSkinValues(file);
-    frmLeft->LoadSkinValues(file);
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmRight, frmBottom, frmTop, frmLeft})
+        frame->UseSkin(CurrentSkin);
+}
+
+void TfrmMiddle::SwitchSkin(const QString &skinDir)
+{
+    // A read asked for earlier runs to its end on its own; its skin is dropped.
+    PendingSkin = std::make_unique<QFutureWatcher<std::shared_ptr<const Skin>>>();
+    auto *watcher = PendingSkin.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, skinDir] {
+        if (watcher != PendingSkin.get())
+            return;
+        std::shared_ptr<const Skin> skin = watcher->result();
+        // Gone after this turn of the event loop: the watcher is still reporting.
+        PendingSkin.release()->deleteLater();
+        SkinDir = skinDir;
+        ApplySkin(std::move(skin));
+        SkinSwitched();
+    });
+    watcher->setFuture(QtConcurrent::run(&SkinThreads(), [programFolder = Start.ProgramFolder, skinDir] {
+        return ReadSkin(FindInFolder(programFolder, skinDir) + u'/');
+    }));
+}
+
+void TfrmMiddle::SkinSwitched()
+{
+    // The same middle rectangle, with the frames around it at the new skin's sizes.
+    PlaceWindowGroup(Left(), Top(), Width(), Height());
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmLeft, frmRight, frmTop, frmBottom})
+        frame->RenderFrame(frame->Width(), frame->Height());
+    RenderFrames(Width(), Height());
+    Toolbar->update();
+    ShowSkinInfo();
 }
 
 void TfrmMiddle::BoundsChanged()

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QKeyCombination>
 #include <QPoint>
@@ -27,9 +28,11 @@
 namespace orrelin {
 
 class Animation;
+struct ButtonSet;
 class FrameWindow;
 class PictureAhead;
 class PictureLoad;
+struct Skin;
 class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
@@ -142,10 +145,33 @@ public:
 
     // The folder of the skin in use, ending in "/".
     [[nodiscard]] QString SkinFolderPath() const;
+    // Reads the skin named by SkinDir and puts it in use (ApplySkin).
     void LoadSkin();
+    // Puts skin in use: the middle window takes its values and each frame the skin itself. The
+    // title bar's opacity waits for the next change of activation; nothing is placed or
+    // rendered, and the picture panel is repainted only while no picture was ever opened.
+    void ApplySkin(std::shared_ptr<const Skin> skin);
+    // The skin in use; null until the first load.
+    [[nodiscard]] const std::shared_ptr<const Skin> &SkinInUse() const { return CurrentSkin; }
+    // Switches to the skin in skinDir, relative to the program folder: it is read off the GUI
+    // thread, then becomes SkinDir and is put in use, the group placed and rendered in it and
+    // its information shown. A switch asked for while another reads takes its place.
+    void SwitchSkin(const QString &skinDir);
+    // Whether a skin asked for is still being read.
+    [[nodiscard]] bool SkinSwitching() const { return PendingSkin != nullptr; }
+
     // Replaces the toolbar's buttons with those of the set named by ButtonSetDir and takes its
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
+    // Makes the toolbar's buttons from set, the mode buttons selected after MoveMode, and takes
+    // its toolbar height when it gives one; repainting is left to the caller.
+    void ApplyButtonSet(const ButtonSet &set);
+    // Switches to the button set in buttonSetDir, relative to the program folder: it is read
+    // off the GUI thread, then becomes ButtonSetDir and the toolbar is made from it and
+    // repainted. A switch asked for while another reads takes its place.
+    void SwitchButtonSet(const QString &buttonSetDir);
+    // Whether a button set asked for is still being read.
+    [[nodiscard]] bool ButtonSetSwitching() const { return PendingButtonSet != nullptr; }
 
     // Opens FileDrop1's first file (see OpenPicture); the others are ignored. A folder opens its
     // first picture that can be read.
@@ -316,6 +342,13 @@ private:
     void ComposeToolbar();
 
     StartOptions Start;
+    std::shared_ptr<const Skin> CurrentSkin;
+    // The reads of a skin or a button set asked for from the menus, while they run.
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const ButtonSet>>> PendingButtonSet;
+    // The skin just switched to is in use: places and renders the group in it and shows its
+    // information.
+    void SkinSwitched();
     int ToolbarPanelHeight = 53;
     bool FiltersInstalled = false;
     QImage ToolbarCanvas;            // the toolbar as last composed and shown

@@ -2,8 +2,9 @@
 // The middle window's toolbar: the button set, its painting, hover, clicks and the set menu.
 #include "app/frmMiddle.h"
 #include "platform/FolderMenu.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "skin/SkinThreads.h"
+#include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
 #include "toolbar/ViewerCommands.h"
@@ -15,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <set>
@@ -92,19 +94,49 @@ void ShowMoreCommands(TfrmMiddle &middle, const ToolbarFit &fit)
 
 void TfrmMiddle::LoadButtonSet()
 {
-    const IniFile ini(
-        FindInFolder(FindInFolder(Start.ProgramFolder, ButtonSetDir), QStringLiteral("values.ini")));
+    ApplyButtonSet(*ReadButtonSet(FindInFolder(Start.ProgramFolder, ButtonSetDir)));
+}
+
+void TfrmMiddle::ApplyButtonSet(const ButtonSet &set)
+{
     ButtonList.clear();
-    const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
-    SetToolbarHeight(
-        ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), ToolbarHeight()));
-    for (const int i : DescribedButtons(ini, declared)) {
+    if (set.ToolbarHeight)
+        SetToolbarHeight(*set.ToolbarHeight);
+    for (const ButtonDescription &description : set.Buttons) {
         auto button = std::make_unique<TSkinButton>(this);
-        button->LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
+        button->Action = description.Action;
+        button->X = description.X;
+        button->Y = description.Y;
+        button->Width = description.Width;
+        button->Height = description.Height;
+        button->NormalImage = description.NormalImage;
+        button->MouseOverImage = description.MouseOverImage;
+        button->InactiveImage = description.InactiveImage;
+        button->SelectedImage = description.SelectedImage;
         if (bool inMoveMode = false; IsModeAction(AsciiLower(button->Action), inMoveMode))
             button->Selected = inMoveMode ? MoveMode : !MoveMode;
         ButtonList.push_back(std::move(button));
     }
+}
+
+void TfrmMiddle::SwitchButtonSet(const QString &buttonSetDir)
+{
+    // A read asked for earlier runs to its end on its own; its set is dropped.
+    PendingButtonSet = std::make_unique<QFutureWatcher<std::shared_ptr<const ButtonSet>>>();
+    auto *watcher = PendingButtonSet.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, buttonSetDir] {
+        if (watcher != PendingButtonSet.get())
+            return;
+        const std::shared_ptr<const ButtonSet> set = watcher->result();
+        // Gone after this turn of the event loop: the watcher is still reporting.
+        PendingButtonSet.release()->deleteLater();
+        ButtonSetDir = buttonSetDir;
+        ApplyButtonSet(*set);
+        Toolbar->update();
+    });
+    watcher->setFuture(QtConcurrent::run(&SkinThreads(), [programFolder = Start.ProgramFolder, buttonSetDir] {
+        return ReadButtonSet(FindInFolder(programFolder, buttonSetDir));
+    }));
 }
 
 TSkinButton *TfrmMiddle::ToolbarButtonAt(int x, int y) const
@@ -291,9 +323,7 @@ void TfrmMiddle::ToolbarMouseUp(Qt::MouseButton button, int x, int y)
 
 void TfrmMiddle::DUMMYITEM1Click(const QString &folder)
 {
-    ButtonSetDir = QStringLiteral("Buttons\\") + folder;
-    LoadButtonSet();
-    Toolbar->update();
+    SwitchButtonSet(QStringLiteral("Buttons\\") + folder);
 }
 
 } // namespace orrelin

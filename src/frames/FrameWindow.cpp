@@ -2,9 +2,7 @@
 #include "frames/FrameWindow.h"
 
 #include "app/frmMiddle.h"
-#include "picture/Picture.h"
-#include "platform/Paths.h"
-#include "skin/SkinDescription.h"
+#include "skin/Skin.h"
 
 namespace orrelin {
 
@@ -17,18 +15,25 @@ void FrameWindow::FormCanResize(int newWidth, int newHeight)
         RenderFrame(newWidth, newHeight);
 }
 
-QString FrameWindow::SkinFolder() const
+void FrameWindow::UseSkin(std::shared_ptr<const Skin> skin)
 {
-    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(Owner());
-    return middle ? middle->SkinFolderPath() : QString();
+    Drawn = std::move(skin);
 }
 
-QImage FrameWindow::LoadBorderImage(const QString &name) const
+const Skin *FrameWindow::DrawnSkin() const
 {
-    const QString folder = SkinFolder();
-    if (folder.isEmpty())
+    if (Drawn)
+        return Drawn.get();
+    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(Owner());
+    return middle ? middle->SkinInUse().get() : nullptr;
+}
+
+QImage FrameWindow::BorderImage(SkinImage BorderImages::*which) const
+{
+    const Skin *skin = DrawnSkin();
+    if (!skin)
         return {};
-    return LoadPictureNoCase(FindInFolder(folder, BorderPrefix(!Middle || Middle->IsActive) + name));
+    return (skin->BordersFor(!Middle || Middle->IsActive).*which).Picture;
 }
 
 } // namespace orrelin

@@ -166,17 +166,8 @@ void TfrmTop::ShowSkinMenu()
 
 void TfrmTop::DUMMY1Click(const QString &folder)
 {
-    if (!Middle)
-        return;
-    TfrmMiddle &m = *Middle;
-    m.SkinDir = QStringLiteral("Skins\\") + folder;
-    m.LoadSkin();
-    m.PlaceWindowGroup(m.Left(), m.Top(), m.Width(), m.Height());
-    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{m.frmLeft, m.frmRight, this, m.frmBottom})
-        frame->RenderFrame(frame->Width(), frame->Height());
-    m.RenderFrames(m.Width(), m.Height());
-    m.Toolbar->update();
-    m.ShowSkinInfo();
+    if (Middle)
+        Middle->SwitchSkin(QStringLiteral("Skins\\") + folder);
 }
 
 QString TfrmTop::ButtonToolTip(int n) const
