@@ -103,6 +103,7 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
         middle->ToolbarMouseUp(Qt::RightButton, 1, 1);
         ASSERT_TRUE(chooser.Seen.has_value());
     }
+    ASSERT_TRUE(test::WaitForSwitches(*middle));
     EXPECT_EQ(middle->ButtonSetDir, u"Buttons\\Small");
     EXPECT_EQ(middle->ButtonList.size(), 1u);
 
@@ -112,6 +113,7 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
         middle->frmTop->ShowSkinMenu();
         ASSERT_TRUE(chooser.Seen.has_value());
     }
+    ASSERT_TRUE(test::WaitForSwitches(*middle));
     EXPECT_EQ(middle->SkinDir, u"Skins\\Night");
     EXPECT_EQ(middle->WindowColor(), QColor(10, 20, 30));
 }

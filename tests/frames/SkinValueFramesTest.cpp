@@ -24,7 +24,8 @@ void WriteWholeSkin(test::SkinWriter &skin, int base)
                 "[top]\nHeight=24\nInActiveHeight=24\nRolledUpHeight=24\nRolledUpInActiveHeight=24\n"
                 "[bottom]\nHeight=6\nInActiveHeight=6\n"
                 "[Caption]\nText=Harbour\nFontName=DejaVu Sans\nFontSize=12\n"
-                "[Buttons]\nCloseAlign=2\nCloseX=-20\nCloseY=2\nMinAlign=2\nMinX=-40\nMinY=2\n");
+                "[Buttons]\nCloseAlign=2\nCloseX=-20\nCloseY=2\nMinAlign=2\nMinX=-40\nMinY=2\nMaxAlign=2\nMaxX=-60\n"
+                "MaxY=2\nRollAlign=2\nRollX=-80\nRollY=2\n");
     int marker = base;
     for (const char *prefix : {"", "inactive_", "rolled_", "rolled_inactive_"}) {
         for (const char *name : {"left_top.png", "top.png", "right_top.png"})
@@ -118,7 +119,8 @@ TEST_F(SkinValueFramesTest, ASwitchKeepsTheSkinInUseUntilTheNewOneIsReadAndTheLa
     EXPECT_EQ(middle->SkinDir, u"Skins\\Second");
     EXPECT_EQ(middle->LeftFrameWidth(), 9);
     EXPECT_EQ(middle->frmLeft->BoundsRect(), QRect(91, 100, 9, 200));
-    EXPECT_EQ(MarkAt(middle->frmTop->LayeredPicture(), 0, 0).Marker, 201);
+    const QImage &title = middle->frmTop->LayeredPicture();
+    EXPECT_EQ(MarkAt(title, title.width() - 1, title.height() - 1).Marker, 203) << "its right corner";
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "the skin passed over is never shown";
     EXPECT_EQ(boxes.Boxes()[0].Text, u"Second by \n\nNotes:\n");
 }
