@@ -59,10 +59,11 @@ std::shared_ptr<const Skin> ReadSkin(const QString &folder)
     }
     for (const bool isActive : {true, false}) {
         const QString prefix = BorderPrefix(isActive);
-        skin->Borders[isActive ? 0 : 1] = {
-            image(prefix + QStringLiteral("left_middle.png")), image(prefix + QStringLiteral("left_bottom.png")),
-            image(prefix + QStringLiteral("right_middle.png")), image(prefix + QStringLiteral("right_bottom.png")),
-            image(prefix + QStringLiteral("bottom.png"))};
+        skin->Borders[isActive ? 0 : 1] = {image(prefix + QStringLiteral("left_middle.png")),
+                                           image(prefix + QStringLiteral("left_bottom.png")),
+                                           image(prefix + QStringLiteral("right_middle.png")),
+                                           image(prefix + QStringLiteral("right_bottom.png")),
+                                           image(prefix + QStringLiteral("bottom.png"))};
     }
     for (int b = 0; b < CaptionButtonCount; ++b) {
         const CaptionButtonFiles &files = CaptionButtonFileNames[std::size_t(b)];

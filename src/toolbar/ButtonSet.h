@@ -27,8 +27,8 @@ struct ButtonDescription {
 // A button-set folder read whole, its pictures decoded. Never changed once read, so it can be
 // built on any thread; a switch of sets builds a new one and makes the toolbar's buttons from it.
 struct ButtonSet {
-    QString Folder;                     // the folder read, as it was named
-    std::optional<int> ToolbarHeight;   // none: the toolbar keeps the height it has
+    QString Folder;                         // the folder read, as it was named
+    std::optional<int> ToolbarHeight;       // none: the toolbar keeps the height it has
     std::vector<ButtonDescription> Buttons; // in the order of their sections
 };
 

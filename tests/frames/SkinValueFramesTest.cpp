@@ -20,12 +20,13 @@ using test::MarkAt;
 // A skin with a picture, marked by its own number, for every image of every look.
 void WriteWholeSkin(test::SkinWriter &skin, int base)
 {
-    skin.Values("[left]\nWidth=6\nInActiveWidth=6\n[right]\nWidth=6\nInActiveWidth=6\n"
-                "[top]\nHeight=24\nInActiveHeight=24\nRolledUpHeight=24\nRolledUpInActiveHeight=24\n"
-                "[bottom]\nHeight=6\nInActiveHeight=6\n"
-                "[Caption]\nText=Harbour\nFontName=DejaVu Sans\nFontSize=12\n"
-                "[Buttons]\nCloseAlign=2\nCloseX=-20\nCloseY=2\nMinAlign=2\nMinX=-40\nMinY=2\nMaxAlign=2\nMaxX=-60\n"
-                "MaxY=2\nRollAlign=2\nRollX=-80\nRollY=2\n");
+    skin.Values(
+        "[left]\nWidth=6\nInActiveWidth=6\n[right]\nWidth=6\nInActiveWidth=6\n"
+        "[top]\nHeight=24\nInActiveHeight=24\nRolledUpHeight=24\nRolledUpInActiveHeight=24\n"
+        "[bottom]\nHeight=6\nInActiveHeight=6\n"
+        "[Caption]\nText=Harbour\nFontName=DejaVu Sans\nFontSize=12\n"
+        "[Buttons]\nCloseAlign=2\nCloseX=-20\nCloseY=2\nMinAlign=2\nMinX=-40\nMinY=2\nMaxAlign=2\nMaxX=-60\n"
+        "MaxY=2\nRollAlign=2\nRollX=-80\nRollY=2\n");
     int marker = base;
     for (const char *prefix : {"", "inactive_", "rolled_", "rolled_inactive_"}) {
         for (const char *name : {"left_top.png", "top.png", "right_top.png"})
