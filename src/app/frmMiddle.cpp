@@ -260,6 +260,8 @@ void TfrmMiddle::LoadSkin()
 
 void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
 {
+    if (!skin)
+        return;
     CurrentSkin = std::move(skin);
     ToolbarBackground.reset();
     SkinBackground = CurrentSkin->Background.Picture;

@@ -147,9 +147,10 @@ public:
     [[nodiscard]] QString SkinFolderPath() const;
     // Reads the skin named by SkinDir and puts it in use (ApplySkin).
     void LoadSkin();
-    // Puts skin in use: the middle window takes its values and each frame the skin itself. The
-    // title bar's opacity waits for the next change of activation; nothing is placed or
-    // rendered, and the picture panel is repainted only while no picture was ever opened.
+    // Puts skin in use (none: nothing changes): the middle window takes its values and each
+    // frame the skin itself. The title bar's opacity waits for the next change of activation;
+    // nothing is placed or rendered, and the picture panel is repainted only while no picture
+    // was ever opened.
     void ApplySkin(std::shared_ptr<const Skin> skin);
     // The skin in use; null until the first load.
     [[nodiscard]] const std::shared_ptr<const Skin> &SkinInUse() const { return CurrentSkin; }
