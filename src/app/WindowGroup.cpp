@@ -15,19 +15,6 @@ QRect Rect(qint64 left, qint64 top, qint64 width, qint64 height)
 
 } // namespace
 
-FrameSizes FrameSizesFor(const FrameMetrics &m, bool isActive, bool rolledUp)
-{
-    FrameSizes f;
-    f.Left = isActive ? m.LeftWidth : m.LeftInActiveWidth;
-    f.Right = isActive ? m.RightWidth : m.RightInActiveWidth;
-    f.Bottom = isActive ? m.BottomHeight : m.BottomInActiveHeight;
-    if (rolledUp)
-        f.Top = isActive ? m.TopRolledUpHeight : m.TopRolledUpInActiveHeight;
-    else
-        f.Top = isActive ? m.TopHeight : m.TopInActiveHeight;
-    return f;
-}
-
 GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f, std::optional<int> titleTop)
 {
     const qint64 x = middle.x(), y = middle.y(), w = middle.width(), h = middle.height();

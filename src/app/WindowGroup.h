@@ -10,18 +10,6 @@
 
 namespace orrelin {
 
-// The frame sizes of one look: L, R, T and B around the middle window.
-struct FrameSizes {
-    int Left = 0;
-    int Right = 0;
-    int Top = 0;
-    int Bottom = 0;
-};
-
-// The frame sizes of the look given by isActive and rolledUp. Only the title bar has a
-// rolled-up size.
-[[nodiscard]] FrameSizes FrameSizesFor(const FrameMetrics &metrics, bool isActive, bool rolledUp);
-
 // The five windows' rectangles for the middle rectangle: the title bar spans the full width
 // above, the side frames run down past the middle by the bottom frame's height, the bottom
 // frame spans the middle width only. Given titleTop, the title bar stands there instead of right

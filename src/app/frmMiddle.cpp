@@ -214,6 +214,24 @@ void TfrmMiddle::ApplyGroupRects(const GroupRects &rects, bool show, bool withTi
     batch.Apply();
 }
 
+void TfrmMiddle::MoveGroupBy(int dx, int dy)
+{
+    // Rolled up, only the title bar shows and keeps its own top: the hidden windows travel along
+    // at height 0.
+    FrameSizes f = CurrentFrames();
+    std::optional<int> titleTop;
+    if (RolledUp) {
+        f.Top = frmTop->Height();
+        titleTop = int(std::clamp<qint64>(qint64(frmTop->Top()) + dy, INT_MIN, INT_MAX));
+    }
+    ApplyGroupRects(GroupRectsFor(
+        SafeRect(qint64(Left()) + dx, qint64(Top()) + dy, Width(), RolledUp ? 0 : Height()), f, titleTop));
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmBottom, frmTop, frmRight, frmLeft}) {
+        if ((frame == frmTop || !RolledUp) && !frame->NativeShown())
+            frame->ShowNative();
+    }
+}
+
 void TfrmMiddle::RenderFrames(int width, int height)
 {
     // Hidden in full screen; leaving renders them for the window it comes back to.
@@ -283,8 +301,9 @@ void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
         frame->UseSkin(CurrentSkin);
 }
 
-void TfrmMiddle::SwitchSkin(const QString &skinDir)
+void TfrmMiddle::SwitchSkin(const QString &folder)
 {
+    const QString skinDir = QStringLiteral("Skins\\") + folder;
     // A read asked for earlier runs to its end on its own; its skin is dropped.
     PendingSkin = std::make_unique<QFutureWatcher<std::shared_ptr<const Skin>>>();
     auto *watcher = PendingSkin.get();

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/WindowGroup.h"
+#include "frames/GroupLink.h"
 #include "picture/FileStamp.h"
 #include "picture/Halves.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
+#include "toolbar/ToolbarLink.h"
 #include "view/FolderList.h"
 #include "view/PanelPainter.h"
 #include "view/ViewRules.h"
@@ -54,8 +56,9 @@ struct StartOptions {
 };
 
 // The middle window of the group, the toolbar above the picture panel. It owns the group's
-// shared state and the four frame windows around it.
-class TfrmMiddle : public Form {
+// shared state and the four frame windows around it, which reach it as their GroupLink, and the
+// toolbar's buttons, which reach it as their ToolbarLink.
+class TfrmMiddle : public Form, public GroupLink, public ToolbarLink {
     Q_OBJECT
 
 public:
@@ -105,8 +108,21 @@ public:
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
+    // The frames' and the buttons' view of the group.
+    [[nodiscard]] bool IsActiveLook() const override { return IsActive; }
+    [[nodiscard]] bool IsRolledUp() const override { return RolledUp; }
+    [[nodiscard]] QString CaptionText() const override { return Caption; }
+    [[nodiscard]] QString ProgramFolder() const override { return Start.ProgramFolder; }
+    [[nodiscard]] QRect MiddleBounds() const override { return BoundsRect(); }
+    void MoveGroupBy(int dx, int dy) override;
+    [[nodiscard]] QString CommandToolTip(const QString &action) const override;
+    bool RunViewerCommand(const QString &action) override;
+
     // Frame sizes of the current look, read anew at each use.
-    [[nodiscard]] FrameSizes CurrentFrames() const { return FrameSizesFor(SkinFrames, IsActive, RolledUp); }
+    [[nodiscard]] FrameSizes CurrentFrames() const override
+    {
+        return FrameSizesFor(SkinFrames, IsActive, RolledUp);
+    }
     [[nodiscard]] int LeftFrameWidth() const { return CurrentFrames().Left; }
     [[nodiscard]] int RightFrameWidth() const { return CurrentFrames().Right; }
     [[nodiscard]] int TopFrameHeight() const { return CurrentFrames().Top; }
@@ -114,7 +130,7 @@ public:
 
     // Places the five windows around the middle rectangle in one batch, then shows the frames
     // whose visibility property is still off (the lower three not while rolled up).
-    void PlaceWindowGroup(int x, int y, int width, int height);
+    void PlaceWindowGroup(int x, int y, int width, int height) override;
     // Applies the group's rectangles in one batch, the title bar's too unless withTitleBar is
     // off, showing the windows too when show is set; the one way every move, resize and roll
     // step reaches the windows.
@@ -125,14 +141,14 @@ public:
     [[nodiscard]] QSize FitToScreen(int width, int height) const;
 
     // Rolls the group up to its title bar (true) or down again (false) in tenth steps.
-    void SetRolledUp(bool value);
+    void SetRolledUp(bool value) override;
 
     // The application became active, or another one did: the frames and the toolbar buttons
     // take the look of the new state, and the title bar its opacity.
     void ApplicationEvents1Activate();
     void ApplicationEvents1Deactivate();
     // Minimises the group's one window: the window manager takes it to the taskbar.
-    void MinimizeGroup();
+    void MinimizeGroup() override;
     // Shows the name, author and notes of the skin in use in a message box.
     void ShowSkinInfo();
 
@@ -144,7 +160,7 @@ public:
     [[nodiscard]] QColor WindowColor() const;
 
     // The folder of the skin in use, ending in "/".
-    [[nodiscard]] QString SkinFolderPath() const;
+    [[nodiscard]] QString SkinFolderPath() const override;
     // Reads the skin named by SkinDir and puts it in use (ApplySkin).
     void LoadSkin();
     // Puts skin in use (none: nothing changes): the middle window takes its values and each
@@ -153,11 +169,11 @@ public:
     // was ever opened.
     void ApplySkin(std::shared_ptr<const Skin> skin);
     // The skin in use; null until the first load.
-    [[nodiscard]] const std::shared_ptr<const Skin> &SkinInUse() const { return CurrentSkin; }
-    // Switches to the skin in skinDir, relative to the program folder: it is read off the GUI
+    [[nodiscard]] const std::shared_ptr<const Skin> &SkinInUse() const override { return CurrentSkin; }
+    // Switches to the skin in the folder of that name under Skins: it is read off the GUI
     // thread, then becomes SkinDir and is put in use, the group placed and rendered in it and
     // its information shown. A switch asked for while another reads takes its place.
-    void SwitchSkin(const QString &skinDir);
+    void SwitchSkin(const QString &folder) override;
     // Whether a skin asked for is still being read.
     [[nodiscard]] bool SkinSwitching() const { return PendingSkin != nullptr; }
 
@@ -197,7 +213,7 @@ public:
     void ShowPictureFitted(QSize pictureSize);
     // The title bar's fit button: the group fitted to the picture as it is now, turned, cropped
     // or on an animation's frame; 320 x 320 without a picture.
-    void FitWindowToPicture();
+    void FitWindowToPicture() override;
     // Puts the full picture in place of the reduced copy shown first, waiting for the decode of
     // the shown file if need be; nothing to do otherwise. Whatever reads or changes the
     // picture's pixels or size, other than painting it, calls this first.
@@ -230,7 +246,7 @@ public:
     [[nodiscard]] TSkinButton *ToolbarButtonAt(int x, int y) const;
     bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
     // Draws one button on the toolbar at once, over its own piece of the background.
-    void DrawButtonAtOnce(const TSkinButton &button);
+    void DrawButtonAtOnce(const TSkinButton &button) override;
     // Redraws every button at once in list order, as after a change of look.
     void RedrawButtons();
     // Selects the mode buttons after MoveMode and redraws them.
@@ -264,7 +280,7 @@ public:
 
     // Commands that keys run besides the buttons' (frmMiddleInput.cpp).
     // Ends the program; the settings are written as the middle window goes.
-    void CloseGroup();
+    void CloseGroup() override;
     // Esc: leaves full screen, otherwise closes.
     void Escape();
     // The shown file (or its path) onto the clipboard, as the file's menu puts it.

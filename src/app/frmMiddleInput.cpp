@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the keyboard and the wheel do, and the commands only they reach: closing, copying,
 // trashing and deleting the shown file, the file's menu from the keyboard.
+#include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "desktop/FileClipboard.h"
 #include "desktop/Trash.h"
@@ -13,7 +14,6 @@
 #include "platform/Paths.h"
 #include "platform/Screen.h"
 #include "toolbar/ToolbarRules.h"
-#include "toolbar/ViewerCommands.h"
 #include "view/FileDrop.h"
 
 #include <QApplication>
@@ -220,7 +220,7 @@ bool TfrmMiddle::IsGroupWidget(const QWidget *widget) const
 bool TfrmMiddle::KeyDown(QKeyCombination key)
 {
     const QString action = ActionForKey(key);
-    return !action.isEmpty() && RunViewerCommand(*this, action);
+    return !action.isEmpty() && RunViewerCommand(action);
 }
 
 void TfrmMiddle::Image2Wheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
@@ -250,7 +250,7 @@ void TfrmMiddle::Image2Wheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardM
     // Away from the user goes back, toward the user onward, as a page scrolls.
     const int steps = StepWheel.Add(angleDelta, pixelDelta);
     for (int n = 0; n < std::abs(steps); ++n)
-        RunViewerCommand(*this, steps > 0 ? QStringLiteral("prev") : QStringLiteral("next"));
+        RunViewerCommand(steps > 0 ? QStringLiteral("prev") : QStringLiteral("next"));
 }
 
 } // namespace orrelin

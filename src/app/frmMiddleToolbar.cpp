@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The middle window's toolbar: the button set, its painting, hover, clicks and the set menu.
+#include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "platform/FolderMenu.h"
 #include "platform/Paths.h"
@@ -7,7 +8,6 @@
 #include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
-#include "toolbar/ViewerCommands.h"
 
 #include <QHelpEvent>
 #include <QIcon>

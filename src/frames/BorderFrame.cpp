@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frames/BorderFrame.h"
 
-#include "app/frmMiddle.h"
-#include "platform/Screen.h"
-
 #include <QMouseEvent>
 
 namespace orrelin {
@@ -11,75 +8,60 @@ namespace orrelin {
 BorderFrame::BorderFrame(QWidget *owner) : FrameWindow(owner)
 {
     setMouseTracking(true);
-    for (QTimer *timer : {&Timer1, &Timer2}) {
-        timer->setInterval(1);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    connect(&Timer1, &QTimer::timeout, this, &BorderFrame::Timer1Timer);
-    connect(&Timer2, &QTimer::timeout, this, &BorderFrame::Timer2Timer);
 }
 
-void BorderFrame::FormMouseDown(int x, int y)
+void BorderFrame::FormMouseDown(int x, int y, QPoint screen)
 {
     const ResizeZone zone = ZoneAt(x, y);
     if (zone == ResizeZone::None)
         return;
-    const QPoint cursor = CursorPos();
-    LastMouseX = cursor.x();
-    LastMouseY = cursor.y();
+    LastMouseX = screen.x();
+    LastMouseY = screen.y();
     ActiveZone = zone;
-    (zone == ResizeZone::BottomRightCorner ? Timer2 : Timer1).start();
 }
 
-void BorderFrame::FormMouseMove(int x, int y)
+void BorderFrame::FormMouseMove(int x, int y, QPoint screen)
 {
-    setCursor(CursorOfZone(ZoneAt(x, y)));
+    if (ActiveZone != ResizeZone::None)
+        ResizeStep(screen);
+    else
+        setCursor(CursorOfZone(ZoneAt(x, y)));
 }
 
-void BorderFrame::FormMouseUp()
+void BorderFrame::FormMouseUp(QPoint screen)
 {
-    Timer1.stop();
-    Timer2.stop();
+    // The last movement before the release counts: the edge ends under the release.
+    if (ActiveZone != ResizeZone::None)
+        ResizeStep(screen);
     ActiveZone = ResizeZone::None;
 }
 
-void BorderFrame::Timer1Timer()
+void BorderFrame::ResizeStep(QPoint screen)
 {
-    ResizeStep(ActiveZone == ResizeZone::BottomRightCorner ? ResizeZone::RightEdge : ActiveZone);
-}
-
-void BorderFrame::Timer2Timer()
-{
-    ResizeStep(ResizeZone::BottomRightCorner);
-}
-
-void BorderFrame::ResizeStep(ResizeZone zone)
-{
-    if (!Middle)
+    if (!Middle || screen == QPoint(LastMouseX, LastMouseY))
         return;
-    const QPoint cursor = CursorPos();
-    const int dx = cursor.x() - LastMouseX, dy = cursor.y() - LastMouseY;
-    const QRect middle = ResizedMiddle(zone, Middle->BoundsRect(), dx, dy);
-    LastMouseX = cursor.x();
-    LastMouseY = cursor.y();
+    const int dx = screen.x() - LastMouseX, dy = screen.y() - LastMouseY;
+    const QRect middle = ResizedMiddle(ActiveZone, Middle->MiddleBounds(), dx, dy);
+    LastMouseX = screen.x();
+    LastMouseY = screen.y();
     Middle->PlaceWindowGroup(middle.x(), middle.y(), middle.width(), middle.height());
 }
 
 void BorderFrame::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    FormMouseDown(p.x(), p.y());
+    FormMouseDown(p.x(), p.y(), event->globalPosition().toPoint());
 }
 
 void BorderFrame::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    FormMouseMove(p.x(), p.y());
+    FormMouseMove(p.x(), p.y(), event->globalPosition().toPoint());
 }
 
-void BorderFrame::mouseReleaseEvent(QMouseEvent *)
+void BorderFrame::mouseReleaseEvent(QMouseEvent *event)
 {
-    FormMouseUp();
+    FormMouseUp(event->globalPosition().toPoint());
 }
 
 } // namespace orrelin

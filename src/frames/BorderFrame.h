@@ -4,32 +4,34 @@
 #include "frames/BorderResize.h"
 #include "frames/FrameWindow.h"
 
-#include <QTimer>
+#include <QPoint>
 
 namespace orrelin {
 
 // A left, right or bottom border: besides drawing itself it resizes the group from the zone
-// its skin gives. A press in the zone starts a timer that follows the cursor anywhere on the
-// screen and places the group anew at every tick until the release.
+// its skin gives. A press in the zone holds the pointer: its every motion, anywhere on the
+// screen, places the group anew until the release.
 class BorderFrame : public FrameWindow {
     Q_OBJECT
 
 public:
     explicit BorderFrame(QWidget *owner);
 
-    QTimer Timer1; // the edge's resize steps
-    QTimer Timer2; // the corner's resize steps (the right frame's only)
-    int LastMouseX = 0;
+    int LastMouseX = 0; // the pointer's screen position at the press or the last resize step
     int LastMouseY = 0;
 
     // The zone at (x, y) in this window's own pixels.
     [[nodiscard]] virtual ResizeZone ZoneAt(int x, int y) const = 0;
 
-    void FormMouseDown(int x, int y);
-    void FormMouseMove(int x, int y);
-    void FormMouseUp();
-    void Timer1Timer();
-    void Timer2Timer();
+    // The mouse at (x, y) of the frame, at screen point screen; the forms without it take the
+    // screen point from the frame's place in the model.
+    void FormMouseDown(int x, int y, QPoint screen);
+    void FormMouseMove(int x, int y, QPoint screen);
+    void FormMouseUp(QPoint screen);
+    void FormMouseDown(int x, int y) { FormMouseDown(x, y, ScreenPoint(x, y)); }
+    void FormMouseMove(int x, int y) { FormMouseMove(x, y, ScreenPoint(x, y)); }
+    // The zone a press took and resizes from until the release; None when no resize runs.
+    [[nodiscard]] ResizeZone Resizing() const { return ActiveZone; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -37,9 +39,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // One resize step from zone: the cursor's movement since the last step, applied to the
-    // middle rectangle as it stands now.
-    void ResizeStep(ResizeZone zone);
+    // One resize step: the pointer's movement since the last step, applied from the zone taken
+    // at the press to the middle rectangle as it stands now.
+    void ResizeStep(QPoint screen);
 
     ResizeZone ActiveZone = ResizeZone::None;
 };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "frames/FrameWindow.h"
 
-#include "app/frmMiddle.h"
 #include "skin/Skin.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace orrelin {
 
@@ -15,6 +17,12 @@ void FrameWindow::FormCanResize(int newWidth, int newHeight)
         RenderFrame(newWidth, newHeight);
 }
 
+QPoint FrameWindow::ScreenPoint(int x, int y) const
+{
+    return {int(std::clamp<qint64>(qint64(Left()) + x, INT_MIN, INT_MAX)),
+            int(std::clamp<qint64>(qint64(Top()) + y, INT_MIN, INT_MAX))};
+}
+
 void FrameWindow::UseSkin(std::shared_ptr<const Skin> skin)
 {
     Drawn = std::move(skin);
@@ -24,7 +32,7 @@ const Skin *FrameWindow::DrawnSkin() const
 {
     if (Drawn)
         return Drawn.get();
-    const auto *middle = Middle ? Middle : qobject_cast<const TfrmMiddle *>(Owner());
+    const auto *middle = Middle ? Middle : dynamic_cast<const GroupLink *>(Owner());
     return middle ? middle->SkinInUse().get() : nullptr;
 }
 
@@ -33,7 +41,7 @@ QImage FrameWindow::BorderImage(SkinImage BorderImages::*which) const
     const Skin *skin = DrawnSkin();
     if (!skin)
         return {};
-    return (skin->BordersFor(!Middle || Middle->IsActive).*which).Picture;
+    return (skin->BordersFor(!Middle || Middle->IsActiveLook()).*which).Picture;
 }
 
 } // namespace orrelin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "frames/GroupLink.h"
 #include "platform/LayeredForm.h"
 
 #include <QImage>
@@ -12,7 +13,6 @@ namespace orrelin {
 struct BorderImages;
 struct Skin;
 struct SkinImage;
-class TfrmMiddle;
 
 // A frame window of the group: a layered window that composes its picture from the skin and
 // renders itself again whenever its size is about to change.
@@ -23,12 +23,14 @@ public:
     explicit FrameWindow(QWidget *owner);
 
     // Back reference to the middle window, set right after creation; not owned.
-    TfrmMiddle *Middle = nullptr;
+    GroupLink *Middle = nullptr;
 
     // Composes the picture at width x height in the current look and pushes it.
     virtual void RenderFrame(int width, int height) = 0;
     // Draws from skin from now on and takes this window's own values of it; renders nothing.
     virtual void UseSkin(std::shared_ptr<const Skin> skin);
+    // The screen point of (x, y) in this window where the model places it.
+    [[nodiscard]] QPoint ScreenPoint(int x, int y) const;
 
 protected:
     void FormCanResize(int newWidth, int newHeight) override;

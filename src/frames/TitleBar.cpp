@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 // What the mouse does on the title bar: caption buttons, dragging the group, the skin menu.
-#include "app/frmMiddle.h"
-#include "frames/frmBottom.h"
-#include "frames/frmLeft.h"
-#include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "platform/FolderMenu.h"
 #include "platform/FormGroup.h"
 #include "platform/Paths.h"
-#include "platform/Screen.h"
-#include "toolbar/ViewerCommands.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -25,7 +19,8 @@ int TfrmTop::TitleBarWidth() const
     if (!Middle)
         return Width();
     const FrameSizes f = Middle->CurrentFrames();
-    return int(std::clamp<qint64>(qint64(f.Left) + Middle->Width() + f.Right, INT_MIN, INT_MAX));
+    return int(
+        std::clamp<qint64>(qint64(f.Left) + Middle->MiddleBounds().width() + f.Right, INT_MIN, INT_MAX));
 }
 
 int TfrmTop::ButtonAt(int x, int y) const
@@ -45,22 +40,25 @@ int TfrmTop::ButtonAt(int x, int y) const
     return 0;
 }
 
-void TfrmTop::FormMouseDown(int x, int y)
+void TfrmTop::FormMouseDown(int x, int y, QPoint screen)
 {
     if (ButtonAt(x, y) != 0)
         return;
-    const QPoint cursor = CursorPos();
-    LastMouseX = cursor.x();
-    LastMouseY = cursor.y();
+    LastMouseX = screen.x();
+    LastMouseY = screen.y();
     BarPressed = true;
 }
 
-void TfrmTop::FormMouseMove(int x, int y)
+void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
 {
+    if (Following) {
+        DragStep(screen);
+        return;
+    }
     const int n = ButtonAt(x, y);
     const auto renderAgain = [this] {
         if (Middle)
-            RenderFrame(TitleBarWidth(), Middle->TopFrameHeight());
+            RenderFrame(TitleBarWidth(), Middle->CurrentFrames().Top);
     };
     if (n != 0) {
         if (HoverButton != n) {
@@ -73,44 +71,42 @@ void TfrmTop::FormMouseMove(int x, int y)
         HoverButton = 0;
         renderAgain();
     }
-    if (BarPressed && !Timer1.isActive()) {
-        // The group first catches up with the cursor's movement since the press, so it keeps
+    if (BarPressed) {
+        // The group first catches up with the pointer's movement since the press, so it keeps
         // the pointer's offset from the press; then the window manager moves it where it can,
-        // with its own edge resistance, snapping and workspaces, else the timer follows.
-        Timer1Timer();
-        if (Group().StartSystemMove())
-            BarPressed = false;
-        else
-            Timer1.start();
+        // with its own edge resistance, snapping and workspaces, else the group follows the
+        // pointer's motion itself until the release.
+        DragStep(screen);
+        BarPressed = false;
+        Following = !Group().StartSystemMove();
     }
 }
 
-void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y)
+void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y, QPoint screen)
 {
     BarPressed = false;
     // A release seen here is one the window manager did not take: a move it was asked for would
     // otherwise begin now, with the button up, and follow the pointer until the next click.
     Group().SystemMoveReleased();
-    if (Timer1.isActive()) {
+    if (Following) {
         // The last movement before the release counts: the group ends under the release.
-        Timer1Timer();
-        Timer1.stop();
+        DragStep(screen);
+        Following = false;
     }
     if (!Middle)
         return;
-    TfrmMiddle &m = *Middle;
     switch (ButtonAt(x, y)) {
     case 1:
-        m.CloseGroup();
+        Middle->CloseGroup();
         break;
     case 2:
-        m.MinimizeGroup();
+        Middle->MinimizeGroup();
         break;
     case 3:
-        m.FitWindowToPicture();
+        Middle->FitWindowToPicture();
         break;
     case 4:
-        m.SetRolledUp(!m.RolledUp);
+        Middle->SetRolledUp(!Middle->IsRolledUp());
         break;
     default:
         if (button == Qt::RightButton)
@@ -125,41 +121,22 @@ void TfrmTop::FormDblClick()
         Middle->MinimizeGroup();
 }
 
-void TfrmTop::Timer1Timer()
+void TfrmTop::DragStep(QPoint screen)
 {
-    if (!Middle)
+    if (!Middle || screen == QPoint(LastMouseX, LastMouseY))
         return;
-    const QPoint cursor = CursorPos();
-    if (cursor == QPoint(LastMouseX, LastMouseY))
-        return;
-    const qint64 dx = qint64(cursor.x()) - LastMouseX, dy = qint64(cursor.y()) - LastMouseY;
-    LastMouseX = cursor.x();
-    LastMouseY = cursor.y();
-
-    TfrmMiddle &m = *Middle;
-    // Rolled up, only the title bar shows and keeps its own top: the hidden windows travel along
-    // at height 0.
-    FrameSizes f = m.CurrentFrames();
-    std::optional<int> titleTop;
-    if (m.RolledUp) {
-        f.Top = Height();
-        titleTop = int(std::clamp<qint64>(Top() + dy, INT_MIN, INT_MAX));
-    }
-    m.ApplyGroupRects(GroupRectsFor(
-        SafeRect(m.Left() + dx, m.Top() + dy, m.Width(), m.RolledUp ? 0 : m.Height()), f, titleTop));
-
-    for (FrameWindow *frame :
-         std::initializer_list<FrameWindow *>{m.frmBottom, this, m.frmRight, m.frmLeft}) {
-        if ((frame == this || !m.RolledUp) && !frame->NativeShown())
-            frame->ShowNative();
-    }
+    const qint64 dx = qint64(screen.x()) - LastMouseX, dy = qint64(screen.y()) - LastMouseY;
+    LastMouseX = screen.x();
+    LastMouseY = screen.y();
+    Middle->MoveGroupBy(int(std::clamp<qint64>(dx, INT_MIN, INT_MAX)),
+                        int(std::clamp<qint64>(dy, INT_MIN, INT_MAX)));
 }
 
 void TfrmTop::ShowSkinMenu()
 {
     if (!Middle)
         return;
-    const QString skins = FindInFolder(Middle->Options().ProgramFolder, QStringLiteral("Skins"));
+    const QString skins = FindInFolder(Middle->ProgramFolder(), QStringLiteral("Skins"));
     if (const auto folder = ChooseFolderAtCursor(ListSubfolders(skins)))
         DUMMY1Click(*folder);
 }
@@ -167,20 +144,20 @@ void TfrmTop::ShowSkinMenu()
 void TfrmTop::DUMMY1Click(const QString &folder)
 {
     if (Middle)
-        Middle->SwitchSkin(QStringLiteral("Skins\\") + folder);
+        Middle->SwitchSkin(folder);
 }
 
 QString TfrmTop::ButtonToolTip(int n) const
 {
     switch (n) {
     case 1:
-        return CommandToolTip(QStringLiteral("close"));
+        return Middle ? Middle->CommandToolTip(QStringLiteral("close")) : QString();
     case 2:
         return QStringLiteral("Minimise");
     case 3:
         return QStringLiteral("Fit the window to the picture");
     case 4:
-        return Middle && Middle->RolledUp ? QStringLiteral("Roll down") : QStringLiteral("Roll up");
+        return Middle && Middle->IsRolledUp() ? QStringLiteral("Roll down") : QStringLiteral("Roll up");
     default:
         return {};
     }
@@ -202,19 +179,19 @@ bool TfrmTop::event(QEvent *event)
 void TfrmTop::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    FormMouseDown(p.x(), p.y());
+    FormMouseDown(p.x(), p.y(), event->globalPosition().toPoint());
 }
 
 void TfrmTop::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    FormMouseMove(p.x(), p.y());
+    FormMouseMove(p.x(), p.y(), event->globalPosition().toPoint());
 }
 
 void TfrmTop::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    FormMouseUp(event->button(), p.x(), p.y());
+    FormMouseUp(event->button(), p.x(), p.y(), event->globalPosition().toPoint());
 }
 
 void TfrmTop::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frames/frmTop.h"
 
-#include "app/frmMiddle.h"
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/Form.h"
@@ -14,14 +13,11 @@ namespace orrelin {
 TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
 {
     setMouseTracking(true);
-    Timer1.setInterval(1);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmTop::Timer1Timer);
 }
 
 Look TfrmTop::CurrentLook() const
 {
-    return Middle ? LookFor(Middle->IsActive, Middle->RolledUp) : Look::Active;
+    return Middle ? LookFor(Middle->IsActiveLook(), Middle->IsRolledUp()) : Look::Active;
 }
 
 const TitleBarSkin &TfrmTop::TitleBarValues() const
@@ -59,7 +55,7 @@ void TfrmTop::RenderFrame(int width, int height)
                        strips.RightTop.Picture);
 
         // The caption buttons have no rolled-up pictures: the activation alone chooses.
-        const bool active = !Middle || Middle->IsActive;
+        const bool active = !Middle || Middle->IsActiveLook();
         std::vector<std::pair<QPoint, QImage>> buttons;
         std::vector<QRect> covered;
         for (int n = 1; n <= CaptionButtonCount; ++n) {
@@ -76,7 +72,7 @@ void TfrmTop::RenderFrame(int width, int height)
         const TitleBarSkin &values = TitleBarValues();
         if (const auto font = CaptionFont(values.FontName, values.FontSize, values.FontStyle)) {
             DrawCaption(painter,
-                        FitCaption(Middle ? Middle->Caption : QString(), *font,
+                        FitCaption(Middle ? Middle->CaptionText() : QString(), *font,
                                    CaptionLayoutRect(values.CaptionRect[look], width, height), picture.size(),
                                    covered, values.HorAlign, values.VerAlign),
                         values.CaptionColor);

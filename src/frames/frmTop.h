@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QTimer>
 
 #include <array>
 #include <optional>
@@ -24,10 +23,10 @@ public:
     quint8 CaptionAlpha = 255; // 0 invisible to 255 as drawn
     int HoverButton = 0;       // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
     bool SizingSelf = false;   // true while RenderFrame takes its own size: that renders nothing more
-    bool BarPressed = false;
-    int LastMouseX = 0;
+    bool BarPressed = false;   // pressed on the free bar, not yet moved
+    bool Following = false;    // the group follows the pointer's motion itself, without a window manager
+    int LastMouseX = 0;        // the pointer's screen position at the press or the last drag step
     int LastMouseY = 0;
-    QTimer Timer1; // the drag: each tick follows the cursor
 
     // Composes the title bar at width x height, pushes it and takes that size.
     void RenderFrame(int width, int height) override;
@@ -50,12 +49,17 @@ public:
     // 0 when there is none. The lower number wins where buttons overlap.
     [[nodiscard]] int ButtonAt(int x, int y) const;
 
-    void FormMouseDown(int x, int y);
-    void FormMouseMove(int x, int y);
-    void FormMouseUp(Qt::MouseButton button, int x, int y);
+    // The mouse at (x, y) of the title bar, at screen point screen; the forms without it take the
+    // screen point from the title bar's place in the model.
+    void FormMouseDown(int x, int y, QPoint screen);
+    void FormMouseMove(int x, int y, QPoint screen);
+    void FormMouseUp(Qt::MouseButton button, int x, int y, QPoint screen);
+    void FormMouseDown(int x, int y) { FormMouseDown(x, y, ScreenPoint(x, y)); }
+    void FormMouseMove(int x, int y) { FormMouseMove(x, y, ScreenPoint(x, y)); }
+    void FormMouseUp(Qt::MouseButton button, int x, int y) { FormMouseUp(button, x, y, ScreenPoint(x, y)); }
     void FormDblClick();
-    // One drag step: the group follows the cursor's movement since the last step.
-    void Timer1Timer();
+    // One drag step: the group follows the pointer's movement since the last step.
+    void DragStep(QPoint screen);
     // Lists the skin folders in a menu at the cursor and switches to the one chosen.
     void ShowSkinMenu();
     // Switches to the skin in the folder of that name under Skins: once it is read, off the GUI

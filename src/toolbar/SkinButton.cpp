@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/SkinButton.h"
 
-#include "app/frmMiddle.h"
 #include "picture/Picture.h"
 #include "platform/Form.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "toolbar/ToolbarLink.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -47,7 +47,7 @@ void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)
 
 const QImage &TSkinButton::StateImage() const
 {
-    if (!Middle->IsActive)
+    if (!Middle->IsActiveLook())
         return InactiveImage;
     if (MouseOver)
         return MouseOverImage;
@@ -74,6 +74,11 @@ void TSkinButton::DrawState(QPainter &painter, const QRect &rect) const
 void TSkinButton::DrawToDC() const
 {
     Middle->DrawButtonAtOnce(*this);
+}
+
+void TSkinButton::ExecuteAction() const
+{
+    Middle->RunViewerCommand(Action);
 }
 
 } // namespace orrelin

@@ -10,13 +10,13 @@ class QPainter;
 namespace orrelin {
 
 class IniFile;
-class TfrmMiddle;
+class ToolbarLink;
 
 // One skinned toolbar button: its rectangle on the toolbar, its action name and one picture per
 // state. Its clickable shape is the visible shape of the picture it shows.
 class TSkinButton {
 public:
-    explicit TSkinButton(TfrmMiddle *middle) : Middle(middle) {}
+    explicit TSkinButton(ToolbarLink *middle) : Middle(middle) {}
     virtual ~TSkinButton() = default;
     TSkinButton(const TSkinButton &) = delete;
     TSkinButton &operator=(const TSkinButton &) = delete;
@@ -25,7 +25,7 @@ public:
     QImage MouseOverImage;
     QImage InactiveImage;
     QImage SelectedImage;
-    TfrmMiddle *const Middle;
+    ToolbarLink *const Middle;
     int X = 0;
     int Y = 0;
     int Width = 0;

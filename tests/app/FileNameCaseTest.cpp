@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Skins and button sets come from systems that ignore case; every file of theirs is found
 // whatever case its name or the settings use.
+#include "ButtonSetFixture.h"
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
 #include "frames/frmTop.h"
-#include "toolbar/ButtonSetFixture.h"
 #include "toolbar/SkinButton.h"
 
 #include <QDir>

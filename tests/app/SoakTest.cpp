@@ -173,13 +173,12 @@ private:
     {
         TfrmTop &top = *Middle->frmTop;
         const QPoint at = Anywhere(top);
-        top.FormMouseDown(at.x(), at.y());
+        top.FormMouseDown(at.x(), at.y(), QCursor::pos());
         for (int i = Between(1, 5); i > 0; --i) {
             MoveCursorBy(Between(-80, 80), Between(-80, 80));
-            top.FormMouseMove(at.x(), at.y());
-            top.Timer1Timer();
+            top.FormMouseMove(at.x(), at.y(), QCursor::pos());
         }
-        top.FormMouseUp(Qt::LeftButton, at.x(), at.y());
+        top.FormMouseUp(Qt::LeftButton, at.x(), at.y(), QCursor::pos());
     }
 
     void ResizeBorder()
@@ -190,16 +189,12 @@ private:
         QPoint at = Anywhere(frame);
         for (int tries = 0; tries < 20 && frame.ZoneAt(at.x(), at.y()) == ResizeZone::None; ++tries)
             at = Anywhere(frame);
-        frame.FormMouseDown(at.x(), at.y());
+        frame.FormMouseDown(at.x(), at.y(), QCursor::pos());
         for (int i = Between(1, 5); i > 0; --i) {
             MoveCursorBy(Between(-70, 70), Between(-70, 70));
-            frame.FormMouseMove(at.x(), at.y());
-            if (frame.Timer1.isActive())
-                frame.Timer1Timer();
-            if (frame.Timer2.isActive())
-                frame.Timer2Timer();
+            frame.FormMouseMove(at.x(), at.y(), QCursor::pos());
         }
-        frame.FormMouseUp();
+        frame.FormMouseUp(QCursor::pos());
     }
 
     void RunAction(const char *action)

@@ -7,7 +7,9 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -28,20 +30,15 @@ protected:
         Middle->Show();
     }
 
-    // Presses at (x, y) of frame with the cursor at start, moves the cursor by (dx, dy), runs one
-    // step of whichever timer the press started and releases.
+    // Presses at (x, y) of frame with the pointer at start on the screen, moves it by delta and
+    // releases it there.
     void Drag(BorderFrame &frame, QPoint at, QPoint delta)
     {
         const QPoint start(500, 500);
-        QCursor::setPos(start);
-        frame.FormMouseDown(at.x(), at.y());
-        QCursor::setPos(start + delta);
-        if (frame.Timer2.isActive())
-            frame.Timer2Timer();
-        else if (frame.Timer1.isActive())
-            frame.Timer1Timer();
-        frame.FormMouseUp();
-        EXPECT_FALSE(frame.Timer1.isActive() || frame.Timer2.isActive());
+        frame.FormMouseDown(at.x(), at.y(), start);
+        frame.FormMouseMove(at.x(), at.y(), start + delta);
+        frame.FormMouseUp(start + delta);
+        EXPECT_EQ(frame.Resizing(), ResizeZone::None);
     }
 
     test::ProgramFolder Folder;
@@ -90,6 +87,30 @@ TEST_F(BorderResizeWindowTest, CursorShowsTheZone)
         EXPECT_EQ(frames[c.Frame]->cursor().shape(), c.Expected)
             << c.Frame << " " << c.At.x() << "," << c.At.y();
     }
+}
+
+// The resize follows the pointer's motion events wherever they go, by their screen positions:
+// a left edge dragged outward keeps its spot under the pointer while the frame moves, and the
+// cursor's own position is never read.
+TEST_F(BorderResizeWindowTest, TheResizeFollowsTheMotionEventsScreenPositions)
+{
+    TfrmLeft &left = *Middle->frmLeft;
+    const QPoint press = left.ScreenPoint(4, 50);
+    QCursor::setPos(0, 0);
+    const auto send = [&](QEvent::Type type, QPoint screen, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(screen - left.BoundsRect().topLeft()), QPointF(screen),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&left, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(-30, 7), Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(-50, 9), Qt::LeftButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(50, 100, 350, 200));
+    send(QEvent::MouseButtonRelease, press + QPoint(-55, 9), Qt::NoButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(45, 100, 355, 200)) << "the release's own movement counts";
+    EXPECT_EQ(left.Resizing(), ResizeZone::None);
+    send(QEvent::MouseMove, press + QPoint(-80, 9), Qt::NoButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(45, 100, 355, 200)) << "no resize after the release";
 }
 
 } // namespace

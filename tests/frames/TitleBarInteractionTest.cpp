@@ -7,8 +7,10 @@
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 
@@ -116,27 +118,47 @@ TEST_F(TitleBarInteractionTest, HoverLightsTheButtonAndStaysWhenTheMouseLeaves)
 // the first motion event counts, and so does the movement after the last tick.
 TEST_F(TitleBarInteractionTest, DraggingKeepsThePointersOffsetFromThePressToTheRelease)
 {
-    QCursor::setPos(300, 110);
-    Top().FormMouseDown(150, 10);
+    Top().FormMouseDown(150, 10, {300, 110});
     EXPECT_TRUE(Top().BarPressed);
-    QCursor::setPos(310, 115);
-    Top().FormMouseMove(160, 15);
-    ASSERT_TRUE(Top().Timer1.isActive()) << "no window manager offscreen: the program drags";
+    Top().FormMouseMove(160, 15, {310, 115});
+    ASSERT_TRUE(Top().Following) << "no window manager offscreen: the program drags";
     EXPECT_EQ(Middle->BoundsRect(), QRect(110, 105, 300, 200)) << "the first movement counts";
-    QCursor::setPos(330, 135);
-    Top().Timer1Timer();
+    Top().FormMouseMove(150, 10, {330, 135});
     EXPECT_EQ(Middle->BoundsRect(), QRect(130, 125, 300, 200));
     EXPECT_EQ(Top().BoundsRect(), QRect(125, 105, 310, 20));
     EXPECT_EQ(Middle->frmLeft->BoundsRect(), QRect(125, 125, 5, 207));
     EXPECT_EQ(Middle->frmRight->BoundsRect(), QRect(430, 125, 5, 207));
     EXPECT_EQ(Middle->frmBottom->BoundsRect(), QRect(130, 325, 300, 7));
-    QCursor::setPos(337, 141); // released before the next tick
-    Top().FormMouseUp(Qt::LeftButton, 160, 15);
-    EXPECT_FALSE(Top().Timer1.isActive());
+    Top().FormMouseUp(Qt::LeftButton, 150, 10, {337, 141}); // no motion came before the release
+    EXPECT_FALSE(Top().Following);
     EXPECT_FALSE(Top().BarPressed);
     EXPECT_EQ(Middle->BoundsRect(), QRect(137, 131, 300, 200)) << "the group ends under the release";
     // The skin has no border images: the title bar and the middle window make the window.
     EXPECT_EQ(Middle->Group().geometry(), QRect(132, 111, 310, 220)) << "one native window over the group";
+    EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
+}
+
+// Without a window manager the group follows the pointer's motion events by their screen
+// positions, however far the pointer runs ahead of the window between two events; the cursor's
+// own position is never read.
+TEST_F(TitleBarInteractionTest, TheDragFollowsTheMotionEventsScreenPositions)
+{
+    const QPoint press = Top().ScreenPoint(150, 10);
+    QCursor::setPos(0, 0);
+    const auto send = [&](QEvent::Type type, QPoint screen, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(screen - Top().BoundsRect().topLeft()), QPointF(screen),
+                          Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&Top(), &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(300, 200), Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(290, 210), Qt::LeftButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(390, 310, 300, 200));
+    send(QEvent::MouseButtonRelease, press + QPoint(291, 212), Qt::NoButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(391, 312, 300, 200));
+    EXPECT_FALSE(Top().Following);
+    send(QEvent::MouseMove, press + QPoint(400, 400), Qt::NoButton);
+    EXPECT_EQ(Middle->BoundsRect(), QRect(391, 312, 300, 200)) << "no drag after the release";
     EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
 }
 
@@ -165,12 +187,10 @@ TEST_F(TitleBarInteractionTest, RollTwiceAndDragWhileRolledUp)
     EXPECT_TRUE(Middle->RolledUp);
     EXPECT_EQ(Top().Height(), 16);
 
-    QCursor::setPos(300, 110);
-    Top().FormMouseDown(150, 10);
-    Top().FormMouseMove(151, 10);
-    QCursor::setPos(350, 160);
-    Top().Timer1Timer();
-    Top().FormMouseUp(Qt::LeftButton, 150, 10);
+    Top().FormMouseDown(150, 10, {300, 110});
+    Top().FormMouseMove(151, 10, {301, 110});
+    Top().FormMouseMove(150, 10, {350, 160});
+    Top().FormMouseUp(Qt::LeftButton, 150, 10, {350, 160});
     EXPECT_EQ(Top().BoundsRect(), QRect(145, 130, 310, 16)) << "only the title bar shows, moved";
     EXPECT_EQ(Middle->Height(), 0) << "the hidden middle window travels at height 0";
     EXPECT_FALSE(Middle->frmBottom->isVisible());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolbar/ViewerCommands.h"
+#include "app/ViewerCommands.h"
 
 #include <QKeySequence>
 #include <QSet>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolbar/ViewerCommands.h"
+#include "app/ViewerCommands.h"
 
 #include "app/frmMiddle.h"
 #include "picture/Picture.h"
@@ -214,9 +214,14 @@ QString CommandToolTip(const QString &action)
     return QStringLiteral("%1 (%2)").arg(title, QKeySequence(found->Key).toString(QKeySequence::NativeText));
 }
 
-void TSkinButton::ExecuteAction() const
+bool TfrmMiddle::RunViewerCommand(const QString &action)
 {
-    RunViewerCommand(*Middle, Action);
+    return orrelin::RunViewerCommand(*this, action);
+}
+
+QString TfrmMiddle::CommandToolTip(const QString &action) const
+{
+    return orrelin::CommandToolTip(action);
 }
 
 } // namespace orrelin
