@@ -7,8 +7,8 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "picture/PictureCache.h"
 #include "platform/Application.h"
+#include "skin/Skin.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarPanel.h"
 
@@ -66,19 +66,14 @@ void BM_RenderFrame(benchmark::State &state)
 }
 BENCHMARK(BM_RenderFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The same with every skin image decoded at every render, as before the cache.
-void BM_RenderFrameDecodingEachTime(benchmark::State &state)
+// Reading the bundled skin whole, as a switch from the menu does off the GUI thread.
+void BM_ReadSkin(benchmark::State &state)
 {
-    TfrmMiddle &m = *TheGroup();
-    FrameWindow *frames[] = {m.frmTop, m.frmLeft, m.frmRight, m.frmBottom};
-    FrameWindow *frame = frames[state.range(0)];
-    const int width = frame->Width(), height = frame->Height();
-    for (auto _ : state) {
-        PictureCache::Shared().Clear();
-        frame->RenderFrame(width, height);
-    }
+    const QString folder = QStringLiteral(ORRELIN_SOURCE_DIR "/Skins/Default/");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadSkin(folder));
 }
-BENCHMARK(BM_RenderFrameDecodingEachTime)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadSkin)->Unit(benchmark::kMicrosecond);
 
 // One step of dragging the title bar: the group moves by a pixel.
 void BM_DragStep(benchmark::State &state)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A button set's description: any bytes as the values.ini of a set folder, read as the toolbar
-// loads a set (the count, the height, every button's section and the pictures it names).
+// reads a set (the count, the height, every button's section and the pictures it names).
 #include "FuzzSupport.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarRules.h"
 
@@ -31,27 +32,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const IniFile ini(JoinPath(JoinPath(programFolder, setDir), QStringLiteral("values.ini")));
     const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
-    const int toolbarHeight = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), 53);
     const std::vector<int> described = DescribedButtons(ini, declared);
     ORRELIN_FUZZ_CHECK(described.size() <= std::size_t(std::max(declared, 0)));
     ORRELIN_FUZZ_CHECK(std::is_sorted(described.begin(), described.end()));
+    for (const int i : described)
+        ORRELIN_FUZZ_CHECK(i >= 0 && i < declared);
 
-    // The toolbar as the middle window lays it out: at most as tall as a 400-pixel window.
-    const QSize toolbar(640, std::clamp(toolbarHeight, 0, 400));
+    // The set as a switch reads it, and the toolbar as the middle window lays it out: at most as
+    // tall as a 400-pixel window.
+    const std::shared_ptr<const ButtonSet> set = ReadButtonSet(JoinPath(programFolder, setDir));
+    ORRELIN_FUZZ_CHECK(set->Buttons.size() == described.size());
+    const QSize toolbar(640, std::clamp(set->ToolbarHeight.value_or(53), 0, 400));
     QImage canvas = MakeToolbarBackground(QImage(), toolbar).copy();
     QPainter painter;
     if (!canvas.isNull())
         painter.begin(&canvas);
-    for (const int i : described) {
-        ORRELIN_FUZZ_CHECK(i >= 0 && i < declared);
+    for (const ButtonDescription &description : set->Buttons) {
         TSkinButton button(nullptr);
-        button.LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
-        (void)AsciiLower(button.Action);
+        button.X = description.X;
+        button.Y = description.Y;
+        button.Width = description.Width;
+        button.Height = description.Height;
+        (void)AsciiLower(description.Action);
         const QRect rect = button.Rect();
         // The state pictures drawn into the button's rectangle, as a redraw does.
         if (painter.isActive()) {
-            for (const QImage *image : {&button.NormalImage, &button.MouseOverImage, &button.InactiveImage,
-                                        &button.SelectedImage}) {
+            for (const QImage *image : {&description.NormalImage, &description.MouseOverImage,
+                                        &description.InactiveImage, &description.SelectedImage}) {
                 if (!image->isNull() && rect.width() <= 4096 && rect.height() <= 4096)
                     painter.drawImage(rect, *image);
             }

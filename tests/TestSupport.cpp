@@ -110,6 +110,11 @@ bool WaitForPicture(const TfrmMiddle &middle)
     return QTest::qWaitFor([&] { return !middle.Viewer->IsOpening(); }, 20000);
 }
 
+bool WaitForSwitches(const TfrmMiddle &middle)
+{
+    return QTest::qWaitFor([&] { return !middle.SkinSwitching() && !middle.ButtonSetSwitching(); }, 20000);
+}
+
 ScreenSizeScope::ScreenSizeScope(QSize size)
 {
     SetScreenSizeForTesting(size);

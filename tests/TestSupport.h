@@ -171,6 +171,10 @@ namespace orrelin::test {
 // longer frames the middle window, with the fault; empty when every step kept it framed.
 [[nodiscard]] QString ExerciseGroup(TfrmMiddle &middle, const QString &picture);
 
+// Waits until the skin and the button set asked for from the menus are read and in use; false
+// when they are not after several seconds.
+[[nodiscard]] bool WaitForSwitches(const TfrmMiddle &middle);
+
 // Opens path as a drop would, and waits for its decode.
 void Open(TfrmMiddle &middle, const QString &path);
 

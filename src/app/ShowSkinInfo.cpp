@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
+#include "skin/Skin.h"
 #include "skin/SkinInfo.h"
 
 #include <QMessageBox>
@@ -10,11 +9,8 @@ namespace orrelin {
 
 void TfrmMiddle::ShowSkinInfo()
 {
-    const IniFile ini(FindInFolder(SkinFolderPath(), QStringLiteral("values.ini")));
-    const QString general = QStringLiteral("general");
-    const QString message = SkinInfoMessage(ini.ReadString(general, QStringLiteral("name"), QString()),
-                                            ini.ReadString(general, QStringLiteral("author"), QString()),
-                                            ini.ReadString(general, QStringLiteral("notes"), QString()));
+    const SkinInfo info = CurrentSkin ? CurrentSkin->Info : SkinInfo{};
+    const QString message = SkinInfoMessage(info.Name, info.Author, info.Notes);
     QMessageBox box(QMessageBox::Information, QStringLiteral("Skin Info"), message, QMessageBox::Ok, this);
     // A skin's words are shown as written, never read as markup.
     box.setTextFormat(Qt::PlainText);

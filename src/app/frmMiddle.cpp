@@ -14,7 +14,9 @@
 #include "platform/Screen.h"
 #include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
+#include "skin/Skin.h"
 #include "skin/SkinDescription.h"
+#include "skin/SkinThreads.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <climits>
@@ -135,6 +138,8 @@ void TfrmMiddle::FormShow()
 
 void TfrmMiddle::FormDestroy()
 {
+    PendingSkin.reset();
+    PendingButtonSet.reset();
     Viewer->Close();
     SkinBackground = QImage();
     Toolbar->SetSkinBackground({});
@@ -219,18 +224,6 @@ void TfrmMiddle::MoveGroupBy(int dx, int dy)
     }
 }
 
-void TfrmMiddle::SwitchSkin(const QString &folder)
-{
-    SkinDir = QStringLiteral("Skins\\") + folder;
-    LoadSkin();
-    PlaceWindowGroup(Left(), Top(), Width(), Height());
-    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmLeft, frmRight, frmTop, frmBottom})
-        frame->RenderFrame(frame->Width(), frame->Height());
-    RenderFrames(Width(), Height());
-    Toolbar->update();
-    ShowSkinInfo();
-}
-
 void TfrmMiddle::RenderFrames(int width, int height)
 {
     // Hidden in full screen; leaving renders them for the window it comes back to.
@@ -272,13 +265,18 @@ QString TfrmMiddle::SkinFolderPath() const
 
 void TfrmMiddle::LoadSkin()
 {
-    const QString folder = SkinFolderPath();
-    // One reader serves the middle window and the four frames.
-    const IniFile file(FindInFolder(folder, QStringLiteral("values.ini")));
-    SkinBackground = LoadPictureNoCase(FindInFolder(folder, QStringLiteral("bg.bmp")));
+    ApplySkin(ReadSkin(SkinFolderPath()));
+}
+
+void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
+{
+    if (!skin)
+        return;
+    CurrentSkin = std::move(skin);
+    SkinBackground = CurrentSkin->Background.Picture;
     Toolbar->SetSkinBackground(SkinBackground);
 
-    const MiddleSkinValues values = ReadMiddleSkinValues(file);
+    const MiddleSkinValues &values = CurrentSkin->Middle;
     SkinFrames = values.Frames;
     std::copy(values.BackgroundColor.begin(), values.BackgroundColor.end(), BackgroundColor);
     QPalette colours = palette();
@@ -291,10 +289,40 @@ void TfrmMiddle::LoadSkin()
         Image2->update();
     Caption = values.Caption;
 
-    frmRight->LoadSkinValues(file);
-    frmBottom->LoadSkinValues(file);
-    frmTop->LoadSkinValues(file);
-    frmLeft->LoadSkinValues(file);
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmRight, frmBottom, frmTop, frmLeft})
+        frame->UseSkin(CurrentSkin);
+}
+
+void TfrmMiddle::SwitchSkin(const QString &folder)
+{
+    const QString skinDir = QStringLiteral("Skins\\") + folder;
+    // A read asked for earlier runs to its end on its own; its skin is dropped.
+    PendingSkin = std::make_unique<QFutureWatcher<std::shared_ptr<const Skin>>>();
+    auto *watcher = PendingSkin.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, skinDir] {
+        if (watcher != PendingSkin.get())
+            return;
+        std::shared_ptr<const Skin> skin = watcher->result();
+        // Gone after this turn of the event loop: the watcher is still reporting.
+        PendingSkin.release()->deleteLater();
+        SkinDir = skinDir;
+        ApplySkin(std::move(skin));
+        SkinSwitched();
+    });
+    watcher->setFuture(QtConcurrent::run(&SkinThreads(), [programFolder = Start.ProgramFolder, skinDir] {
+        return ReadSkin(FindInFolder(programFolder, skinDir) + u'/');
+    }));
+}
+
+void TfrmMiddle::SkinSwitched()
+{
+    // The same middle rectangle, with the frames around it at the new skin's sizes.
+    PlaceWindowGroup(Left(), Top(), Width(), Height());
+    for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmLeft, frmRight, frmTop, frmBottom})
+        frame->RenderFrame(frame->Width(), frame->Height());
+    RenderFrames(Width(), Height());
+    Toolbar->update();
+    ShowSkinInfo();
 }
 
 void TfrmMiddle::BoundsChanged()

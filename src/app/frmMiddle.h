@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QKeyCombination>
 #include <QPoint>
@@ -30,7 +31,9 @@
 namespace orrelin {
 
 class Animation;
+struct ButtonSet;
 class FrameWindow;
+struct Skin;
 class TfrmBottom;
 class TfrmLeft;
 class TfrmRight;
@@ -108,7 +111,6 @@ public:
     [[nodiscard]] QString ProgramFolder() const override { return Start.ProgramFolder; }
     [[nodiscard]] QRect MiddleBounds() const override { return BoundsRect(); }
     void MoveGroupBy(int dx, int dy) override;
-    void SwitchSkin(const QString &folder) override;
     [[nodiscard]] QString CommandToolTip(const QString &action) const override;
     bool RunViewerCommand(const QString &action) override;
 
@@ -155,10 +157,34 @@ public:
 
     // The folder of the skin in use, ending in "/".
     [[nodiscard]] QString SkinFolderPath() const override;
+    // Reads the skin named by SkinDir and puts it in use (ApplySkin).
     void LoadSkin();
+    // Puts skin in use (none: nothing changes): the middle window takes its values and each
+    // frame the skin itself. The title bar's opacity waits for the next change of activation;
+    // nothing is placed or rendered, and the picture panel is repainted only while no picture
+    // was ever opened.
+    void ApplySkin(std::shared_ptr<const Skin> skin);
+    // The skin in use; null until the first load.
+    [[nodiscard]] const std::shared_ptr<const Skin> &SkinInUse() const override { return CurrentSkin; }
+    // Switches to the skin in the folder of that name under Skins: it is read off the GUI
+    // thread, then becomes SkinDir and is put in use, the group placed and rendered in it and
+    // its information shown. A switch asked for while another reads takes its place.
+    void SwitchSkin(const QString &folder) override;
+    // Whether a skin asked for is still being read.
+    [[nodiscard]] bool SkinSwitching() const { return PendingSkin != nullptr; }
+
     // Replaces the toolbar's buttons with those of the set named by ButtonSetDir and takes its
     // toolbar height; repainting is left to the caller.
     void LoadButtonSet();
+    // Makes the toolbar's buttons from set, the mode buttons selected after MoveMode, and takes
+    // its toolbar height when it gives one; repainting is left to the caller.
+    void ApplyButtonSet(const ButtonSet &set);
+    // Switches to the button set in buttonSetDir, relative to the program folder: it is read
+    // off the GUI thread, then becomes ButtonSetDir and the toolbar is made from it and
+    // repainted. A switch asked for while another reads takes its place.
+    void SwitchButtonSet(const QString &buttonSetDir);
+    // Whether a button set asked for is still being read.
+    [[nodiscard]] bool ButtonSetSwitching() const { return PendingButtonSet != nullptr; }
 
     // Opens FileDrop1's first file with Viewer; the others are ignored. A folder opens its first
     // picture that can be read.
@@ -291,6 +317,13 @@ private:
     void RenderFramesInPlace();
 
     StartOptions Start;
+    std::shared_ptr<const Skin> CurrentSkin;
+    // The reads of a skin or a button set asked for from the menus, while they run.
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const ButtonSet>>> PendingButtonSet;
+    // The skin just switched to is in use: places and renders the group in it and shows its
+    // information.
+    void SkinSwitched();
     int ToolbarPanelHeight = 53;
     bool FiltersInstalled = false;
     PictureLevels Image2Levels; // halved copies of CurrentImage for painting it small

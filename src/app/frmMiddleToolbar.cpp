@@ -4,17 +4,45 @@
 #include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "platform/FolderMenu.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "skin/SkinThreads.h"
+#include "toolbar/ButtonSet.h"
 #include "toolbar/ToolbarPanel.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orrelin {
 
 void TfrmMiddle::LoadButtonSet()
 {
-    const IniFile ini(
-        FindInFolder(FindInFolder(Start.ProgramFolder, ButtonSetDir), QStringLiteral("values.ini")));
-    SetToolbarHeight(Toolbar->LoadButtonSet(ini, MoveMode, ToolbarHeight()));
+    ApplyButtonSet(*ReadButtonSet(FindInFolder(Start.ProgramFolder, ButtonSetDir)));
+}
+
+void TfrmMiddle::ApplyButtonSet(const ButtonSet &set)
+{
+    if (set.ToolbarHeight)
+        SetToolbarHeight(*set.ToolbarHeight);
+    Toolbar->ApplyButtonSet(set, MoveMode);
+}
+
+void TfrmMiddle::SwitchButtonSet(const QString &buttonSetDir)
+{
+    // A read asked for earlier runs to its end on its own; its set is dropped.
+    PendingButtonSet = std::make_unique<QFutureWatcher<std::shared_ptr<const ButtonSet>>>();
+    auto *watcher = PendingButtonSet.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, buttonSetDir] {
+        if (watcher != PendingButtonSet.get())
+            return;
+        const std::shared_ptr<const ButtonSet> set = watcher->result();
+        // Gone after this turn of the event loop: the watcher is still reporting.
+        PendingButtonSet.release()->deleteLater();
+        ButtonSetDir = buttonSetDir;
+        ApplyButtonSet(*set);
+        Toolbar->update();
+    });
+    watcher->setFuture(QtConcurrent::run(&SkinThreads(), [programFolder = Start.ProgramFolder, buttonSetDir] {
+        return ReadButtonSet(FindInFolder(programFolder, buttonSetDir));
+    }));
 }
 
 void TfrmMiddle::DrawButtonAtOnce(const TSkinButton &button)
@@ -36,9 +64,7 @@ void TfrmMiddle::ShowButtonSetMenu()
 
 void TfrmMiddle::DUMMYITEM1Click(const QString &folder)
 {
-    ButtonSetDir = QStringLiteral("Buttons\\") + folder;
-    LoadButtonSet();
-    Toolbar->update();
+    SwitchButtonSet(QStringLiteral("Buttons\\") + folder);
 }
 
 } // namespace orrelin

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frames/FrameWindow.h"
 
-#include "picture/Picture.h"
-#include "platform/Paths.h"
-#include "skin/SkinDescription.h"
+#include "skin/Skin.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,18 +23,25 @@ QPoint FrameWindow::ScreenPoint(int x, int y) const
             int(std::clamp<qint64>(qint64(Top()) + y, INT_MIN, INT_MAX))};
 }
 
-QString FrameWindow::SkinFolder() const
+void FrameWindow::UseSkin(std::shared_ptr<const Skin> skin)
 {
-    const auto *middle = Middle ? Middle : dynamic_cast<const GroupLink *>(Owner());
-    return middle ? middle->SkinFolderPath() : QString();
+    Drawn = std::move(skin);
 }
 
-QImage FrameWindow::LoadBorderImage(const QString &name) const
+const Skin *FrameWindow::DrawnSkin() const
 {
-    const QString folder = SkinFolder();
-    if (folder.isEmpty())
+    if (Drawn)
+        return Drawn.get();
+    const auto *middle = Middle ? Middle : dynamic_cast<const GroupLink *>(Owner());
+    return middle ? middle->SkinInUse().get() : nullptr;
+}
+
+QImage FrameWindow::BorderImage(SkinImage BorderImages::*which) const
+{
+    const Skin *skin = DrawnSkin();
+    if (!skin)
         return {};
-    return LoadPictureNoCase(FindInFolder(folder, BorderPrefix(!Middle || Middle->IsActiveLook()) + name));
+    return (skin->BordersFor(!Middle || Middle->IsActiveLook()).*which).Picture;
 }
 
 } // namespace orrelin

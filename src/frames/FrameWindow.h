@@ -6,9 +6,13 @@
 
 #include <QImage>
 
+#include <memory>
+
 namespace orrelin {
 
-class IniFile;
+struct BorderImages;
+struct Skin;
+struct SkinImage;
 
 // A frame window of the group: a layered window that composes its picture from the skin and
 // renders itself again whenever its size is about to change.
@@ -23,20 +27,23 @@ public:
 
     // Composes the picture at width x height in the current look and pushes it.
     virtual void RenderFrame(int width, int height) = 0;
-    // Takes this window's own values from the skin's description file.
-    virtual void LoadSkinValues(const IniFile &file) = 0;
+    // Draws from skin from now on and takes this window's own values of it; renders nothing.
+    virtual void UseSkin(std::shared_ptr<const Skin> skin);
     // The screen point of (x, y) in this window where the model places it.
     [[nodiscard]] QPoint ScreenPoint(int x, int y) const;
 
 protected:
     void FormCanResize(int newWidth, int newHeight) override;
 
-    // The folder of the skin this frame draws, ending in "/": the middle window's, reached
-    // through the owner until Middle is set; empty when there is none.
-    [[nodiscard]] QString SkinFolder() const;
-    // The border image name of the current look from the skin folder, read anew at each call;
-    // the active look's while Middle is unset. Empty when missing or unreadable.
-    [[nodiscard]] QImage LoadBorderImage(const QString &name) const;
+    // The skin this frame draws: the one it was handed, else the one in use by the middle
+    // window that owns it; null when there is none. Drawing never reads a file.
+    [[nodiscard]] const Skin *DrawnSkin() const;
+    // A border image of the current look, the active look's while Middle is unset; empty when
+    // there is no skin or it has no such image.
+    [[nodiscard]] QImage BorderImage(SkinImage BorderImages::*which) const;
+
+private:
+    std::shared_ptr<const Skin> Drawn;
 };
 
 } // namespace orrelin

@@ -6,7 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 namespace orrelin {
+
+struct Skin;
 
 // What the frames ask of the middle window, which owns the group and implements this: the look
 // to draw, the placement to follow, and the commands of the title bar's buttons and menu. The
@@ -20,6 +24,8 @@ public:
     [[nodiscard]] virtual FrameSizes CurrentFrames() const = 0;
     // The title bar's caption as the skin gives it.
     [[nodiscard]] virtual QString CaptionText() const = 0;
+    // The skin in use, which the frames draw until they are handed one; null before the first.
+    [[nodiscard]] virtual const std::shared_ptr<const Skin> &SkinInUse() const = 0;
     // The folder of the skin in use, ending in "/"; empty when there is none.
     [[nodiscard]] virtual QString SkinFolderPath() const = 0;
     // The folder that holds the Skins and Buttons folders.
@@ -36,7 +42,8 @@ public:
     virtual void MinimizeGroup() = 0;
     virtual void FitWindowToPicture() = 0;
     virtual void SetRolledUp(bool value) = 0;
-    // Switches to the skin in the folder of that name under Skins and redraws the group in it.
+    // Switches to the skin in the folder of that name under Skins: once it is read, off the GUI
+    // thread, the group is redrawn in it.
     virtual void SwitchSkin(const QString &folder) = 0;
     // The tooltip of the viewer command named action, with its key.
     [[nodiscard]] virtual QString CommandToolTip(const QString &action) const = 0;

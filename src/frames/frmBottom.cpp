@@ -3,8 +3,7 @@
 
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
-#include "platform/IniFile.h"
-#include "skin/SkinDescription.h"
+#include "skin/Skin.h"
 
 #include <QPainter>
 
@@ -15,14 +14,15 @@ void TfrmBottom::RenderFrame(int width, int height)
     QImage picture = NewPicture(width, height);
     if (!picture.isNull()) {
         QPainter painter(&picture);
-        DrawBottomFrame(painter, picture.size(), LoadBorderImage(QStringLiteral("bottom.png")));
+        DrawBottomFrame(painter, picture.size(), BorderImage(&BorderImages::Bottom));
     }
     PushLayered(picture);
 }
 
-void TfrmBottom::LoadSkinValues(const IniFile &file)
+void TfrmBottom::UseSkin(std::shared_ptr<const Skin> skin)
 {
-    const ResizeBorders borders = ReadResizeBorders(file, QString::fromUtf16(BottomSection), 2);
+    const ResizeBorders borders = skin ? skin->BottomBorders : ResizeBorders{};
+    BorderFrame::UseSkin(std::move(skin));
     ResizeBorder1 = borders.ResizeBorder1;
     ResizeBorder2 = borders.ResizeBorder2;
 }

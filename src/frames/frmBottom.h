@@ -17,7 +17,7 @@ public:
     int ResizeBorder2 = 0;
 
     void RenderFrame(int width, int height) override;
-    void LoadSkinValues(const IniFile &file) override;
+    void UseSkin(std::shared_ptr<const Skin> skin) override;
     [[nodiscard]] ResizeZone ZoneAt(int x, int y) const override;
 };
 

@@ -3,8 +3,7 @@
 
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
-#include "platform/IniFile.h"
-#include "skin/SkinDescription.h"
+#include "skin/Skin.h"
 
 #include <QPainter>
 
@@ -15,15 +14,16 @@ void TfrmLeft::RenderFrame(int width, int height)
     QImage picture = NewPicture(width, height);
     if (!picture.isNull()) {
         QPainter painter(&picture);
-        DrawSideFrame(painter, picture.size(), LoadBorderImage(QStringLiteral("left_middle.png")),
-                      LoadBorderImage(QStringLiteral("left_bottom.png")));
+        DrawSideFrame(painter, picture.size(), BorderImage(&BorderImages::LeftMiddle),
+                      BorderImage(&BorderImages::LeftBottom));
     }
     PushLayered(picture);
 }
 
-void TfrmLeft::LoadSkinValues(const IniFile &file)
+void TfrmLeft::UseSkin(std::shared_ptr<const Skin> skin)
 {
-    const ResizeBorders borders = ReadResizeBorders(file, QString::fromUtf16(LeftSection), 2);
+    const ResizeBorders borders = skin ? skin->LeftBorders : ResizeBorders{};
+    BorderFrame::UseSkin(std::move(skin));
     ResizeBorder1 = borders.ResizeBorder1;
     ResizeBorder2 = borders.ResizeBorder2;
 }

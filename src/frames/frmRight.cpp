@@ -3,8 +3,7 @@
 
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
-#include "platform/IniFile.h"
-#include "skin/SkinDescription.h"
+#include "skin/Skin.h"
 
 #include <QPainter>
 
@@ -15,15 +14,16 @@ void TfrmRight::RenderFrame(int width, int height)
     QImage picture = NewPicture(width, height);
     if (!picture.isNull()) {
         QPainter painter(&picture);
-        DrawSideFrame(painter, picture.size(), LoadBorderImage(QStringLiteral("right_middle.png")),
-                      LoadBorderImage(QStringLiteral("right_bottom.png")));
+        DrawSideFrame(painter, picture.size(), BorderImage(&BorderImages::RightMiddle),
+                      BorderImage(&BorderImages::RightBottom));
     }
     PushLayered(picture);
 }
 
-void TfrmRight::LoadSkinValues(const IniFile &file)
+void TfrmRight::UseSkin(std::shared_ptr<const Skin> skin)
 {
-    const ResizeBorders borders = ReadResizeBorders(file, QString::fromUtf16(RightSection), 4);
+    const ResizeBorders borders = skin ? skin->RightBorders : ResizeBorders{};
+    BorderFrame::UseSkin(std::move(skin));
     ResizeBorder1 = borders.ResizeBorder1;
     ResizeBorder2 = borders.ResizeBorder2;
     ResizeBorder3 = borders.ResizeBorder3;

@@ -20,17 +20,6 @@ class TfrmTop : public FrameWindow {
 public:
     explicit TfrmTop(QWidget *owner);
 
-    // The three pictures of a caption button; none until a skin is loaded, empty when its file
-    // could not be read.
-    struct CaptionButtonPictures {
-        std::optional<QImage> Active;
-        std::optional<QImage> MouseOver;
-        std::optional<QImage> InActive;
-    };
-
-    TitleBarSkin Skin; // the caption's font, colour and rectangles, the buttons' placements
-    // Indexed by CaptionButtonKind (button n is element n - 1), decoded once per skin load.
-    std::array<CaptionButtonPictures, CaptionButtonCount> CaptionButtons;
     quint8 CaptionAlpha = 255; // 0 invisible to 255 as drawn
     int HoverButton = 0;       // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
     bool SizingSelf = false;   // true while RenderFrame takes its own size: that renders nothing more
@@ -41,12 +30,14 @@ public:
 
     // Composes the title bar at width x height, pushes it and takes that size.
     void RenderFrame(int width, int height) override;
-    void LoadSkinValues(const IniFile &file) override;
 
+    // The caption's font, colour and rectangles and the buttons' placements of the skin drawn;
+    // the defaults without one.
+    [[nodiscard]] const TitleBarSkin &TitleBarValues() const;
     // The look the title bar shows: active while Middle is unset.
     [[nodiscard]] Look CurrentLook() const;
     // Caption button n's mouse-over picture while the mouse is over it, else its active one;
-    // none for an n outside 1 to 4.
+    // none without a skin or for an n outside 1 to 4.
     [[nodiscard]] std::optional<QImage> ButtonImage(int n) const;
     // The top-left corner of caption button n in a title bar width wide, in the current look.
     [[nodiscard]] QPoint ButtonOrigin(int n, int width) const;
@@ -71,7 +62,8 @@ public:
     void DragStep(QPoint screen);
     // Lists the skin folders in a menu at the cursor and switches to the one chosen.
     void ShowSkinMenu();
-    // Switches to the skin in the folder of that name under Skins and redraws the group in it.
+    // Switches to the skin in the folder of that name under Skins: once it is read, off the GUI
+    // thread, the group is redrawn in it.
     void DUMMY1Click(const QString &folder);
     // What caption button n does, for its tooltip; empty for no button.
     [[nodiscard]] QString ButtonToolTip(int n) const;

@@ -16,6 +16,7 @@ struct FrameMetrics {
     int RightInActiveWidth = 0;
     int BottomHeight = 0;
     int BottomInActiveHeight = 0;
+    bool operator==(const FrameMetrics &) const = default;
 };
 
 // The frame sizes of one look: L, R, T and B around the middle window.

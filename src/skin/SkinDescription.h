@@ -52,6 +52,7 @@ struct MiddleSkinValues {
     int AlphaActive = 255;
     int AlphaInActive = 255;
     QString Caption = QStringLiteral("Orrelin");
+    bool operator==(const MiddleSkinValues &) const = default;
 };
 
 // The caption's layout rectangle in percent of the title bar's width (X, Width) and height
@@ -104,6 +105,7 @@ struct TitleBarSkin {
     LookTable<PercentRect> CaptionRect;
     // Indexed by CaptionButtonKind.
     std::array<LookTable<ButtonPlacement>, CaptionButtonCount> ButtonPlacements;
+    bool operator==(const TitleBarSkin &) const = default;
 };
 
 // The resize zones of a border frame, in pixels (what each limit means depends on the frame).

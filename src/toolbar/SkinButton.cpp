@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/SkinButton.h"
 
-#include "picture/Picture.h"
 #include "platform/Form.h"
-#include "platform/IniFile.h"
-#include "platform/Paths.h"
 #include "toolbar/ToolbarLink.h"
 
-#include <QFileInfo>
 #include <QPainter>
 
 namespace orrelin {
@@ -25,24 +21,6 @@ QString AsciiLower(const QString &text)
 QRect TSkinButton::Rect() const
 {
     return SafeRect(X, Y, Width, Height);
-}
-
-void TSkinButton::LoadFromIni(const QString &section, const IniFile &ini)
-{
-    const QString folder = QFileInfo(ini.FileName()).absolutePath();
-    const auto picture = [&](const char *key) {
-        const QString name = ini.ReadString(section, QString::fromLatin1(key), QString());
-        return name.isEmpty() ? QImage() : LoadPictureNoCase(FindInFolder(folder, name));
-    };
-    Action = ini.ReadString(section, QStringLiteral("Action"), QString());
-    X = ini.ReadInteger(section, QStringLiteral("X"), 0);
-    Y = ini.ReadInteger(section, QStringLiteral("Y"), 0);
-    Width = ini.ReadInteger(section, QStringLiteral("Width"), 32);
-    Height = ini.ReadInteger(section, QStringLiteral("Height"), 32);
-    NormalImage = picture("normalImage");
-    MouseOverImage = picture("mouseoverImage");
-    InactiveImage = picture("inactiveImage");
-    SelectedImage = picture("selectedImage");
 }
 
 const QImage &TSkinButton::StateImage() const

@@ -9,7 +9,6 @@ class QPainter;
 
 namespace orrelin {
 
-class IniFile;
 class ToolbarLink;
 
 // One skinned toolbar button: its rectangle on the toolbar, its action name and one picture per
@@ -38,9 +37,6 @@ public:
     // integer range: a set's numbers can be anything.
     [[nodiscard]] QRect Rect() const;
 
-    // Fills the action, the rectangle and the four pictures from one section of a button set's
-    // description file; picture names are relative to that file's folder.
-    void LoadFromIni(const QString &section, const IniFile &ini);
     // The picture of the current state: inactive application, then mouse over, then selected,
     // then normal.
     [[nodiscard]] const QImage &StateImage() const;

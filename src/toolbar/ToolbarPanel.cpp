@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/ToolbarPanel.h"
 
-#include "platform/IniFile.h"
+#include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarLink.h"
 #include "toolbar/ToolbarRules.h"
@@ -72,18 +72,24 @@ void ToolbarPanel::SetSkinBackground(const QImage &background)
     ToolbarBackground.reset();
 }
 
-int ToolbarPanel::LoadButtonSet(const IniFile &ini, bool moveMode, int fallbackHeight)
+void ToolbarPanel::ApplyButtonSet(const ButtonSet &set, bool moveMode)
 {
     ButtonList.clear();
-    const int declared = ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("NumOfButtons"), 0);
-    for (const int i : DescribedButtons(ini, declared)) {
+    for (const ButtonDescription &description : set.Buttons) {
         auto button = std::make_unique<TSkinButton>(Middle);
-        button->LoadFromIni(QStringLiteral("Button-%1").arg(i), ini);
+        button->Action = description.Action;
+        button->X = description.X;
+        button->Y = description.Y;
+        button->Width = description.Width;
+        button->Height = description.Height;
+        button->NormalImage = description.NormalImage;
+        button->MouseOverImage = description.MouseOverImage;
+        button->InactiveImage = description.InactiveImage;
+        button->SelectedImage = description.SelectedImage;
         if (bool inMoveMode = false; IsModeAction(AsciiLower(button->Action), inMoveMode))
             button->Selected = inMoveMode ? moveMode : !moveMode;
         ButtonList.push_back(std::move(button));
     }
-    return ini.ReadInteger(QStringLiteral("Main"), QStringLiteral("ToolbarHeight"), fallbackHeight);
 }
 
 TSkinButton *ToolbarPanel::ToolbarButtonAt(int x, int y) const

@@ -10,7 +10,7 @@
 
 namespace orrelin {
 
-class IniFile;
+struct ButtonSet;
 class TSkinButton;
 class ToolbarLink;
 
@@ -32,9 +32,8 @@ public:
 
     // The picture the toolbar's background is made from: the skin's.
     void SetSkinBackground(const QImage &background);
-    // Replaces the buttons with those a set's description file gives, the mode buttons selected
-    // after moveMode; the set's toolbar height, or fallback when it names none.
-    [[nodiscard]] int LoadButtonSet(const IniFile &ini, bool moveMode, int fallbackHeight);
+    // Replaces the buttons with those of set, the mode buttons selected after moveMode.
+    void ApplyButtonSet(const ButtonSet &set, bool moveMode);
     // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
     // and whose state picture is visible there; null when there is none or the overflow button
     // is there.

@@ -104,6 +104,7 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
         middle->Toolbar->ToolbarMouseUp(Qt::RightButton, 1, 1);
         ASSERT_TRUE(chooser.Seen.has_value());
     }
+    ASSERT_TRUE(test::WaitForSwitches(*middle));
     EXPECT_EQ(middle->ButtonSetDir, u"Buttons\\Small");
     EXPECT_EQ(middle->Toolbar->ButtonList.size(), 1u);
 
@@ -113,6 +114,7 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
         middle->frmTop->ShowSkinMenu();
         ASSERT_TRUE(chooser.Seen.has_value());
     }
+    ASSERT_TRUE(test::WaitForSwitches(*middle));
     EXPECT_EQ(middle->SkinDir, u"Skins\\Night");
     EXPECT_EQ(middle->WindowColor(), QColor(10, 20, 30));
 }

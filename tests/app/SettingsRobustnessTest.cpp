@@ -197,6 +197,7 @@ TEST(SettingsRobustnessTest, NamesThatWouldBreakTheLinesAreNotStored)
         middle->PlaceWindowGroup(10, 20, 300, 200);
         middle->frmTop->DUMMY1Click(skin);
         middle->DUMMYITEM1Click(buttons);
+        ASSERT_TRUE(test::WaitForSwitches(*middle));
         EXPECT_EQ(middle->SkinDir, QStringLiteral("Skins\\") + skin) << "the session uses it";
     }
     const QByteArray written = ReadAll(folder.SettingsPath());

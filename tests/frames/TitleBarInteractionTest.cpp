@@ -220,6 +220,7 @@ TEST_F(TitleBarInteractionTest, ChoosingASkinReloadsAndRedrawsTheGroup)
                 "[bottom]\nHeight=9\n");
     test::MessageBoxCatcher boxes;
     Top().DUMMY1Click(QStringLiteral("R&B"));
+    ASSERT_TRUE(test::WaitForSwitches(*Middle));
     EXPECT_EQ(Middle->SkinDir, u"Skins\\R&B");
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 300, 200)) << "the same middle rectangle";
     EXPECT_EQ(Top().BoundsRect(), QRect(91, 70, 318, 30));

@@ -136,6 +136,7 @@ TEST_F(TitleBarTest, MissingImagesLeaveTheirPlaceTransparent)
     // Without a left corner the top tile starts at the left edge.
     Skin.Marked(QStringLiteral("top.png"), QSize(10, 4), 2);
     QFile::remove(Skin.Folder() + QStringLiteral("/left_top.png"));
+    Middle->LoadSkin();
     top.RenderFrame(100, 4);
     EXPECT_EQ(MarkAt(Shown(), 0, 0), (Mark{0, 0, 2, 255}));
     EXPECT_EQ(MarkAt(Shown(), 99, 0), (Mark{9, 0, 2, 255}));

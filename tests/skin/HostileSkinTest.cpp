@@ -142,6 +142,7 @@ TEST(HostileSkinTest, AnySkinFolderKeepsTheGroupWhole)
         EXPECT_EQ(test::ExerciseGroup(*middle, picture), QString());
         // Switching to the skin again, as from the title bar's menu, goes just as well.
         middle->frmTop->DUMMY1Click(QStringLiteral("Hostile"));
+        ASSERT_TRUE(test::WaitForSwitches(*middle));
         EXPECT_EQ(test::GroupFramingFault(*middle), QString());
     }
 }

@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "skin/Skin.h"
 #include "toolbar/ToolbarPanel.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ TEST_F(SkinLoadingTest, HandsEveryValueToTheWindowThatUsesIt)
     EXPECT_EQ(middle->SkinBackground.size(), QSize(16, 44));
     EXPECT_EQ(MarkAt(middle->SkinBackground, 3, 40), (test::Mark{3, 40, 9, 255}));
 
-    EXPECT_EQ(middle->frmTop->Skin.FontSize, 11);
+    EXPECT_EQ(middle->frmTop->TitleBarValues().FontSize, 11);
     EXPECT_EQ(middle->frmLeft->ResizeBorder1, 1);
     EXPECT_EQ(middle->frmLeft->ResizeBorder2, 5);
     EXPECT_EQ(middle->frmRight->ResizeBorder1, 2);
@@ -93,12 +94,14 @@ TEST_F(SkinLoadingTest, AnEmptyFolderLoadsTheDefaults)
     EXPECT_EQ(middle->AlphaInActive, 255);
     EXPECT_EQ(middle->Caption, u"Orrelin");
     EXPECT_TRUE(middle->SkinBackground.isNull());
-    for (const auto &button : middle->frmTop->CaptionButtons) {
+    for (int n = 1; n <= 4; ++n) {
         // Held, and empty: a file that could not be read still replaces the previous picture.
-        for (const auto *picture : {&button.Active, &button.MouseOver, &button.InActive}) {
-            ASSERT_TRUE(picture->has_value());
-            EXPECT_TRUE((*picture)->isNull());
-        }
+        ASSERT_TRUE(middle->frmTop->ButtonImage(n).has_value());
+        EXPECT_TRUE(middle->frmTop->ButtonImage(n)->isNull());
+    }
+    for (const auto &button : middle->SkinInUse()->CaptionButtons) {
+        for (const auto *image : {&button.Active, &button.MouseOver, &button.InActive})
+            EXPECT_TRUE(image->Picture.isNull());
     }
 }
 
@@ -123,11 +126,11 @@ TEST_F(SkinLoadingTest, FindsTheFolderAndItsFilesWithoutRegardToCase)
     EXPECT_EQ(middle->SkinFrames.LeftWidth, 9);
     EXPECT_FALSE(middle->SkinBackground.isNull());
     for (int b = 0; b < 4; ++b) {
-        const auto &button = middle->frmTop->CaptionButtons[std::size_t(b)];
+        const auto &button = middle->SkinInUse()->CaptionButtons[std::size_t(b)];
         const int base = 10 * (b + 1);
-        EXPECT_EQ(MarkAt(button.InActive.value_or(QImage()), 0, 0).Marker, base + 1) << b;
-        EXPECT_EQ(MarkAt(button.Active.value_or(QImage()), 0, 0).Marker, base + 2) << b;
-        EXPECT_EQ(MarkAt(button.MouseOver.value_or(QImage()), 0, 0).Marker, base + 3) << b;
+        EXPECT_EQ(MarkAt(button.InActive.Picture, 0, 0).Marker, base + 1) << b;
+        EXPECT_EQ(MarkAt(button.Active.Picture, 0, 0).Marker, base + 2) << b;
+        EXPECT_EQ(MarkAt(button.MouseOver.Picture, 0, 0).Marker, base + 3) << b;
     }
 }
 
@@ -145,7 +148,7 @@ TEST_F(SkinLoadingTest, ReloadingReplacesTheSkinButLeavesTheTitleBarOpacity)
     EXPECT_EQ(middle->SkinFrames.LeftWidth, 2);
     EXPECT_EQ(middle->AlphaActive, 255);
     EXPECT_FALSE(middle->Toolbar->ToolbarBackground.has_value()) << "rebuilt from the new background";
-    EXPECT_TRUE(middle->frmTop->CaptionButtons[0].Active->isNull());
+    EXPECT_TRUE(middle->frmTop->ButtonImage(1)->isNull());
     EXPECT_EQ(middle->frmTop->CaptionAlpha, 77) << "the opacity follows the next change of activation";
 
     middle->SkinDir = QStringLiteral("Skins/Gone");

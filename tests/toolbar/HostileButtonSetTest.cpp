@@ -129,6 +129,7 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
         }
         // Switching to the set again, as from the toolbar's menu, goes just as well.
         middle->DUMMYITEM1Click(QStringLiteral("Hostile"));
+        ASSERT_TRUE(test::WaitForSwitches(*middle));
         middle->Toolbar->repaint();
         EXPECT_LE(middle->Toolbar->ButtonList.size(), c.MostButtons);
     }

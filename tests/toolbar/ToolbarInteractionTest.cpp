@@ -128,6 +128,7 @@ TEST_F(ToolbarInteractionTest, SetMenuListsFoldersAndKeepsNamesExactly)
 
     QTest::mouseMove(Middle->Toolbar, QPoint(10, 10));
     Middle->DUMMYITEM1Click(FolderOfItem(*menu.actions()[0]));
+    ASSERT_TRUE(test::WaitForSwitches(*Middle));
     EXPECT_EQ(Middle->ButtonSetDir, u"Buttons\\R&B");
     ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 1u);
     EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Action, u"open");
