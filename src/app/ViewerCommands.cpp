@@ -63,6 +63,12 @@ Command SetZoom(const char *title, int (*next)(int))
             true, true};
 }
 
+// Moves the view of a zoomed picture by a tenth; the whole picture shows otherwise and stays.
+Command Pan(const char *title, int dx, int dy)
+{
+    return {title, true, [dx, dy](TfrmMiddle &m) { m.Image2->PanByTenth(dx, dy); }, false, true};
+}
+
 Command Do(const char *title, void (TfrmMiddle::*member)())
 {
     return {title, false, [member](TfrmMiddle &m) { (m.*member)(); }};
@@ -79,6 +85,12 @@ const std::map<QString, Command> &Commands()
         {QStringLiteral("zoomin"), SetZoom("Zoom in", ZoomedIn)},
         {QStringLiteral("zoomout"), SetZoom("Zoom out", ZoomedOut)},
         {QStringLiteral("zoomactual"), SetZoom("Actual size", [](int) { return 1; })},
+        {QStringLiteral("zoom100"),
+         {"Picture pixels (100%)", true, [](TfrmMiddle &m) { m.Image2->ZoomToPicturePixels(); }, true, true}},
+        {QStringLiteral("panup"), Pan("Pan up", 0, -1)},
+        {QStringLiteral("pandown"), Pan("Pan down", 0, 1)},
+        {QStringLiteral("panleft"), Pan("Pan left", -1, 0)},
+        {QStringLiteral("panright"), Pan("Pan right", 1, 0)},
         {QStringLiteral("movemode"), SetMode("Move mode", true)},
         {QStringLiteral("selectmode"), SetMode("Select mode", false)},
         // Clockwise turns: a quarter turn left is three quarters right.
@@ -122,6 +134,11 @@ constexpr KeyBinding Bindings[] = {
     {Ctrl | Qt::Key_Minus, "zoomout"},
     {Qt::Key_1, "zoomactual"},
     {Ctrl | Qt::Key_0, "zoomactual"},
+    {Qt::Key_Z, "zoom100"},
+    {Qt::Key_Up, "panup"},
+    {Qt::Key_Down, "pandown"},
+    {Shift | Qt::Key_Left, "panleft"},
+    {Shift | Qt::Key_Right, "panright"},
     {Qt::Key_R, "rotate90right"},
     {Ctrl | Qt::Key_R, "rotate90right"},
     {Shift | Qt::Key_R, "rotate90left"},

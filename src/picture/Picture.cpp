@@ -4,7 +4,6 @@
 #include "picture/ColourProfile.h"
 #include "picture/JpegFrame.h"
 #include "picture/Orientation.h"
-#include "picture/PictureCache.h"
 #include "picture/PictureLoad.h"
 #include "picture/PictureReader.h"
 #include "platform/Paths.h"
@@ -337,11 +336,6 @@ QStringList SupportedPictureMimeTypes()
         types += reader.MimeTypes;
     types.removeDuplicates();
     return types;
-}
-
-QImage LoadPictureNoCase(const QString &path)
-{
-    return PictureCache::Shared().Load(path);
 }
 
 QImage NewPicture(int width, int height)

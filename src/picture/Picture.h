@@ -75,11 +75,6 @@ using DecodePlan = std::function<std::optional<QSize>(const PictureFacts &facts)
 // The mime types of every picture format loading reads.
 [[nodiscard]] QStringList SupportedPictureMimeTypes();
 
-// LoadPicture of the file path names when its components are matched without regard to case,
-// decoded again only when the file has changed since the last call (skin images are read at
-// every render).
-[[nodiscard]] QImage LoadPictureNoCase(const QString &path);
-
 // The largest picture, in megabytes of decoded pixels, that loading accepts on this machine.
 [[nodiscard]] int PictureAllocationLimitMB();
 

@@ -139,6 +139,29 @@ void PicturePanel::DropPanelMessage()
     update();
 }
 
+void PicturePanel::ZoomToPicturePixels()
+{
+    if (!CurrentImage)
+        return;
+    const int zoom = ZoomForPicturePixels(CurrentImage->size(), size());
+    const QPointF pan = PanAfterZoom(QPointF(PanX, PanY), QPointF(width() / 2.0, height() / 2.0), size(),
+                                     CurrentImage->size(), Zoom, zoom);
+    PanX = pan.x();
+    PanY = pan.y();
+    Zoom = zoom;
+    update();
+}
+
+void PicturePanel::PanByTenth(int dx, int dy)
+{
+    if (!CurrentImage)
+        return;
+    const QPointF pan = orrelin::PanByTenth(QPointF(PanX, PanY), dx, dy, CurrentImage->size(), Zoom);
+    PanX = pan.x();
+    PanY = pan.y();
+    update();
+}
+
 PanelView PicturePanel::Image2View() const
 {
     PanelView view;

@@ -74,6 +74,11 @@ public:
     void DropPanelMessage();
     [[nodiscard]] const QString &PanelMessage() const { return Message; }
 
+    // Shows the picture at its own pixels, the point under the panel's centre kept in place.
+    void ZoomToPicturePixels();
+    // Moves the view by a tenth of what shows (dx, dy: -1, 0 or 1 each).
+    void PanByTenth(int dx, int dy);
+
     // What the panel shows now.
     [[nodiscard]] PanelView Image2View() const;
     void Image2MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

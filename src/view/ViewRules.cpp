@@ -2,6 +2,7 @@
 #include "view/ViewRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orrelin {
 
@@ -75,6 +76,25 @@ QPointF PanAfterZoom(QPointF pan, QPointF at, QSize panel, QSize picture, int fr
     const QPointF point(before.x() + fx * before.width(), before.y() + fy * before.height());
     return PanAfterMove(QPointF(point.x() - fx * after.width(), point.y() - fy * after.height()), {}, picture,
                         to);
+}
+
+int ZoomForPicturePixels(QSize picture, QSize panel)
+{
+    if (picture.isEmpty() || panel.isEmpty())
+        return 1;
+    // Both sides were halved together; their mean ratio stands for both when the panel has
+    // another shape.
+    const double ratio =
+        std::sqrt(double(picture.width()) / panel.width() * picture.height() / panel.height());
+    const double halvings = std::clamp(std::round(std::log2(ratio)), 0.0, std::log2(double(MaxZoom)));
+    return 1 << int(halvings);
+}
+
+QPointF PanByTenth(QPointF pan, int dx, int dy, QSize picture, int zoom)
+{
+    const QRectF from = SourceRect(picture, pan.x(), pan.y(), zoom);
+    return SourceRect(picture, from.x() + dx * from.width() / 10, from.y() + dy * from.height() / 10, zoom)
+        .topLeft();
 }
 
 int WheelSteps::Add(QPoint angleDelta, QPoint pixelDelta)

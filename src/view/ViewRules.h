@@ -36,6 +36,15 @@ inline constexpr int MaxZoom = 1 << 30;
 // under it stays under it, then the pan limits of the new zoom apply as for a move.
 [[nodiscard]] QPointF PanAfterZoom(QPointF pan, QPointF at, QSize panel, QSize picture, int from, int to);
 
+// The zoom at which the panel shows the picture at its own pixels, one picture pixel per panel
+// pixel: the fitted view halves the picture a whole number of times, so that power of two; for
+// a panel of another size (the window was resized) the power of two nearest to it, at least 1.
+[[nodiscard]] int ZoomForPicturePixels(QSize picture, QSize panel);
+
+// The pan after a step of the view by tenths of what shows (dx, dy: -1, 0 or 1 each), within
+// the limits SourceRect holds it to.
+[[nodiscard]] QPointF PanByTenth(QPointF pan, int dx, int dy, QSize picture, int zoom);
+
 // Adds up a run of wheel events into whole steps. A mouse wheel reports notches of 120 in
 // eighths of a degree; a smooth-scrolling touchpad reports pixels, or fractions of a notch,
 // and many small events make one step. Turning the other way starts afresh.

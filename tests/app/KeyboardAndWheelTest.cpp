@@ -247,6 +247,21 @@ TEST_F(KeyboardAndWheelTest, CtrlWheelZoomsAboutThePointer)
     EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(0, 0));
 }
 
+TEST_F(KeyboardAndWheelTest, ZShowsPicturePixelsAndTheArrowsPanThem)
+{
+    Open(Picture("big.png", QSize(1600, 1200)));
+    ASSERT_EQ(Middle->Image2->size(), QSize(800, 600));
+    Press(Middle, Qt::Key_Z);
+    EXPECT_EQ(Middle->Image2->Zoom, 2);
+    EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(400, 300));
+    Press(Middle, Qt::Key_Down);
+    Press(Middle, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(320, 360));
+    EXPECT_EQ(Shown(), u"big.png") << "Shift+Left pans, it does not step";
+    Press(Middle, Qt::Key_1);
+    EXPECT_EQ(Middle->Image2->Zoom, 1) << "1 is still the fitted view";
+}
+
 TEST_F(KeyboardAndWheelTest, TheMiddleButtonPansInSelectMode)
 {
     Open(Picture("b.png", QSize(400, 300)));

@@ -143,12 +143,6 @@ TEST_F(PictureTest, AnythingUnreadableGivesTheEmptyPicture)
     }
 }
 
-TEST_F(PictureTest, NoCaseLoadingFindsMixedCaseNames)
-{
-    test::WritePicture(Dir.filePath(QStringLiteral("mouseover_Min.png")), QSize(3, 3));
-    EXPECT_EQ(LoadPictureNoCase(Dir.filePath(QStringLiteral("MOUSEOVER_min.png"))).size(), QSize(3, 3));
-}
-
 TEST_F(PictureTest, NewPictureIsTransparentOrEmpty)
 {
     const QImage picture = NewPicture(4, 3);

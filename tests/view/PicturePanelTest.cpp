@@ -276,6 +276,24 @@ TEST_F(PicturePanelTest, WithoutAPictureASelectionCropsNothing)
     EXPECT_TRUE(Window.Cropped.empty());
 }
 
+TEST_F(PicturePanelTest, PicturePixelsKeepTheCentreAndATenthPansFromThere)
+{
+    // Fitted by one halving, as the window shows a picture twice the screen's size.
+    Panel.resize(500, 400);
+    Panel.ShowPicture({test::QuartersPicture({1000, 800}), {}});
+    Panel.ZoomToPicturePixels();
+    EXPECT_EQ(Panel.Zoom, 2);
+    EXPECT_EQ(QPointF(Panel.PanX, Panel.PanY), QPointF(250, 200));
+    // The quarters meet in the middle of the panel, one picture pixel per panel pixel.
+    const QImage painted = Painted();
+    EXPECT_EQ(painted.pixelColor(249, 199), QColor(Qt::red));
+    EXPECT_EQ(painted.pixelColor(250, 200), QColor(Qt::yellow));
+
+    Panel.PanByTenth(1, 0);
+    Panel.PanByTenth(0, -1);
+    EXPECT_EQ(QPointF(Panel.PanX, Panel.PanY), QPointF(300, 160));
+}
+
 TEST_F(PicturePanelTest, TheWheelStepsAndADoubleClickAsksForFullScreen)
 {
     ShowQuarters({400, 300});

@@ -138,6 +138,45 @@ TEST(ViewRulesTest, ZoomKeepsThePicturePointUnderThePointer)
     EXPECT_EQ(PanAfterZoom({500, 500}, {0, 0}, QSize(0, 0), QSize(400, 300), 1, 2), QPointF(200, 150));
 }
 
+TEST(ViewRulesTest, PicturePixelsAreThePowerOfTwoTheFitHalvedBy)
+{
+    const struct {
+        QSize Picture, Panel;
+        int Expected;
+    } cases[] = {
+        {{4000, 3000}, {1000, 750}, 4},  // fitted: halved twice
+        {{4001, 3001}, {1000, 750}, 4},  // halving truncates
+        {{800, 600}, {800, 600}, 1},     // shown whole at its size
+        {{400, 300}, {800, 600}, 1},     // shown larger: no zoom below 1
+        {{4000, 3000}, {1400, 750}, 4},  // resized wider: nearest by the mean ratio (about 3.4)
+        {{4000, 3000}, {2000, 1000}, 2}, // about 2.4
+        {{4000, 3000}, {0, 0}, 1},       {{0, 0}, {100, 100}, 1}, {{INT_MAX, INT_MAX}, {1, 1}, MaxZoom},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ZoomForPicturePixels(c.Picture, c.Panel), c.Expected)
+            << c.Picture.width() << "x" << c.Panel.width();
+}
+
+TEST(ViewRulesTest, KeysPanByATenthOfTheViewWithinTheLimits)
+{
+    const QSize picture(1000, 800);
+    const struct {
+        QPointF Pan;
+        int Dx, Dy, Zoom;
+        QPointF Expected;
+    } cases[] = {
+        {{250, 200}, 1, 0, 2, {300, 200}}, // the view is 500 x 400
+        {{250, 200}, 0, -1, 2, {250, 160}},
+        {{490, 390}, 1, 1, 2, {500, 400}}, // held at the far edges
+        {{10, 10}, -1, -1, 2, {0, 0}},
+        {{0, 0}, 1, 1, 1, {0, 0}},          // the whole picture shows: nothing to pan
+        {{900, 900}, -1, 0, 4, {725, 600}}, // a pan kept from elsewhere steps from what shows
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PanByTenth(c.Pan, c.Dx, c.Dy, picture, c.Zoom), c.Expected)
+            << c.Pan.x() << "," << c.Pan.y();
+}
+
 TEST(ViewRulesTest, WheelEventsAddUpToWholeSteps)
 {
     const struct {
