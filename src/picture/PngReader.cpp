@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "picture/ColourProfile.h"
+#include "picture/Orientation.h"
 #include "picture/PictureReader.h"
 
 #include <QFile>
 
 #include <climits>
+#include <csetjmp>
 #include <png.h>
+#include <vector>
 
 namespace orrelin {
 
@@ -42,38 +45,121 @@ PictureFacts Facts(const QString &path)
         return facts;
     }
     facts.StoredSize = QSize(int(png.Image.width), int(png.Image.height));
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        facts.Orientation = ReadPngChunks(file).Orientation;
     return facts;
+}
+
+void ReadFromFile(png_structp png, png_bytep data, size_t length)
+{
+    auto *file = static_cast<QFile *>(png_get_io_ptr(png));
+    if (file->read(reinterpret_cast<char *>(data), qint64(length)) != qint64(length))
+        png_error(png, "the file ends early");
+}
+
+void Warned(png_structp, png_const_charp) {}
+
+// Reads the file's pixels into picture, made here as 16-bit RGBA with the samples as stored.
+// Only plain values live in this frame: libpng leaves it by longjmp on any error.
+bool ReadRows(QFile &file, QImage &picture, PictureFailure &failure)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warned);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    // volatile: set after setjmp and read again after the jump back.
+    png_bytepp volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        delete[] rows;
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &file, ReadFromFile);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (png_get_bit_depth(png, info) != 16 || width > INT_MAX || height > INT_MAX)
+        png_error(png, "not a 16-bit picture");
+    // Samples as stored, widened to RGBA: no gamma here, the colours are converted afterwards
+    // as for every other PNG. Adam7 is undone by libpng's full reader: its simplified reader
+    // (1.6.39) repeats rows when it narrows interlaced 16-bit samples to 8 bits.
+    png_set_tRNS_to_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+        png_set_swap(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 8)
+        png_error(png, "unexpected row size");
+    picture = QImage(int(width), int(height), QImage::Format_RGBA64);
+    if (picture.isNull()) {
+        failure = PictureFailure::TooLarge;
+        png_error(png, "out of memory");
+    }
+    rows = new png_bytep[height];
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = picture.scanLine(int(y));
+    png_read_image(png, rows);
+    delete[] rows;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
 RawPicture Decode(const QString &path)
 {
     RawPicture raw;
     raw.Failure = PictureFailure::Damaged;
-    PngFile png;
-    if (!png_image_begin_read_from_file(&png.Image, QFile::encodeName(path).constData()) ||
-        png.Image.width > INT_MAX || png.Image.height > INT_MAX)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return raw;
-    QImage picture(int(png.Image.width), int(png.Image.height), QImage::Format_ARGB32);
-    if (picture.isNull()) {
-        raw.Failure = PictureFailure::TooLarge;
+    QImage picture;
+    PictureFailure failure = PictureFailure::Damaged;
+    if (!ReadRows(file, picture, failure)) {
+        raw.Failure = failure;
         return raw;
     }
-    // libpng takes 16-bit samples for linear light unless told otherwise; Qt and every other
-    // viewer read them as sRGB, as the files are meant.
-    png.Image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
-    // ARGB32 lies in memory as B, G, R, A on the little-endian machines Qt 6 runs on.
-    png.Image.format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    if (!png_image_finish_read(&png.Image, nullptr, picture.bits(), int(picture.bytesPerLine()), nullptr))
-        return raw;
     raw.Picture = std::move(picture);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        raw.Icc = EmbeddedIccProfile(file, "png");
+    if (!file.seek(0))
+        return raw;
+    const PngChunks chunks = ReadPngChunks(file);
+    SetPngColour(raw, chunks);
+    raw.Orientation = chunks.Orientation;
     raw.Failure = PictureFailure::None;
     return raw;
 }
 
 } // namespace
+
+void SetPngColour(RawPicture &raw, const PngChunks &chunks)
+{
+    raw.Space = QColorSpace();
+    raw.Icc.clear();
+    raw.PngGamma = 0;
+    if (!chunks.Icc.isEmpty()) {
+        // Qt keeps a profile it cannot parse in an invalid space; lcms2 may still convert from it.
+        const QColorSpace space = QColorSpace::fromIccProfile(chunks.Icc);
+        if (space.isValid())
+            raw.Space = space;
+        else
+            raw.Icc = chunks.Icc;
+        return;
+    }
+    if (chunks.Srgb || chunks.Gamma <= 0)
+        return;
+    if (chunks.Chromaticities) {
+        const std::array<double, 8> &c = *chunks.Chromaticities;
+        raw.Space =
+            QColorSpace(QPointF(c[0], c[1]), QPointF(c[2], c[3]), QPointF(c[4], c[5]), QPointF(c[6], c[7]),
+                        QColorSpace::TransferFunction::Gamma, float(1 / chunks.Gamma));
+        if (raw.Space.isValid())
+            return;
+    }
+    raw.PngGamma = chunks.Gamma;
+}
 
 ForeignReader PngReader()
 {
