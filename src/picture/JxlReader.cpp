@@ -145,8 +145,12 @@ RawPicture Decode(const QString &path)
             const bool transposed = info.orientation >= JXL_ORIENT_TRANSPOSE;
             const int width = int(transposed ? info.ysize : info.xsize);
             const int height = int(transposed ? info.xsize : info.ysize);
-            picture = QImage(width, height,
-                             info.alpha_bits > 0 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+            // Premultiplied alpha comes out as stored; taken for straight, colours would be
+            // multiplied by alpha twice.
+            const QImage::Format layout = info.alpha_bits == 0 ? QImage::Format_RGBX8888
+                                          : info.alpha_premultiplied ? QImage::Format_RGBA8888_Premultiplied
+                                                                     : QImage::Format_RGBA8888;
+            picture = QImage(width, height, layout);
             size_t needed = 0;
             if (picture.isNull() ||
                 jxl->JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||

@@ -19,14 +19,17 @@ QString Fixture(const char *name)
 }
 
 // Files made by tools/samples/make_format_fixtures.sh: each shows the upright quadrants at 64 x 32.
+// The cropped AVIFs hold them inside a magenta frame that their clean aperture cuts away (before
+// the turn, for the turned one); the constant-luminance one is converted by libheif.
 TEST(FormatsTest, ReadsAvifHeifAndJpegXlUpright)
 {
     const struct {
         const char *Name;
         const char *Format;
     } cases[] = {
-        {"quadrants.avif", "avif"}, {"turned.avif", "avif"}, {"mirrored.avif", "avif"},
-        {"quadrants.heic", "heif"}, {"turned.heic", "heif"}, {"quadrants.jxl", "jxl"},
+        {"quadrants.avif", "avif"}, {"turned.avif", "avif"},         {"mirrored.avif", "avif"},
+        {"cropped.avif", "avif"},   {"cropped-turned.avif", "avif"}, {"constant-luminance.avif", "avif"},
+        {"quadrants.heic", "heif"}, {"turned.heic", "heif"},         {"quadrants.jxl", "jxl"},
         {"turned.jxl", "jxl"},
     };
     for (const auto &c : cases) {
@@ -41,7 +44,11 @@ TEST(FormatsTest, ReadsAvifHeifAndJpegXlUpright)
         EXPECT_EQ(test::QuadrantFault(decoded.Picture), QString());
         const PicturePreview first = DecodeFirst(path, [](QSize full) { return full / 4; });
         EXPECT_EQ(first.FullSize, QSize(64, 32));
-        EXPECT_EQ(test::QuadrantFault(first.Picture), QString());
+        for (const auto &[way, picture] : test::DecodedOnEveryPath(path)) {
+            SCOPED_TRACE(way);
+            EXPECT_EQ(picture.size(), QSize(64, 32));
+            EXPECT_EQ(test::QuadrantFault(picture), QString());
+        }
     }
 }
 
