@@ -59,15 +59,17 @@ namespace {
 
 const std::vector<ForeignReader> &ForeignReaders()
 {
-    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader(), PngReader()};
+    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader(), PngReader(),
+                                                       TiffReader()};
     return readers;
 }
 
-// The reader of a format Qt does not know that recognises the file beginning with head, or none.
-const ForeignReader *ForeignReaderFor(const QByteArray &head)
+// The reader of a format Qt does not know, or reads wrong, that takes the file beginning with
+// head, or none; file is left at its start.
+const ForeignReader *ForeignReaderFor(const QByteArray &head, QIODevice &file)
 {
     for (const ForeignReader &reader : ForeignReaders()) {
-        if (reader.Recognises(head))
+        if (reader.Recognises(head) && (!reader.Takes || reader.Takes(file)))
             return &reader;
     }
     return nullptr;
@@ -219,7 +221,7 @@ PictureFacts ReadPictureFacts(const QString &path)
     OpenedFile file(path);
     if (!file.Open)
         return Refused(PictureFailure::Unreadable);
-    if (const ForeignReader *foreign = ForeignReaderFor(file.Head))
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head, file.File))
         return ForeignFacts(*foreign, path);
     QImageReader reader;
     OpenQtReader(reader, file);
@@ -257,7 +259,7 @@ DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodeP
         result.Declined = true;
         return result;
     };
-    if (const ForeignReader *foreign = ForeignReaderFor(file.Head)) {
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head, file.File)) {
         facts = ForeignFacts(*foreign, path);
         if (facts.Failure != PictureFailure::None)
             return Failed(facts.Failure, facts);

@@ -38,6 +38,9 @@ struct ForeignReader {
     PictureFacts (*Facts)(const QString &path);
     // Decodes the first picture; the header was checked against the memory limit just before.
     RawPicture (*Decode)(const QString &path);
+    // Whether the file this reader recognises by its head is one it reads, where the head alone
+    // cannot tell; file is left at its start. None: every file it recognises.
+    bool (*Takes)(QIODevice &file) = nullptr;
 };
 
 [[nodiscard]] ForeignReader AvifReader();
@@ -45,6 +48,8 @@ struct ForeignReader {
 [[nodiscard]] ForeignReader JxlReader();
 // 16-bit PNGs without an alpha channel, which Qt 6.4 reads wrong when they have a tRNS chunk.
 [[nodiscard]] ForeignReader PngReader();
+// Grey + alpha TIFFs, whose alpha Qt 6.4 drops.
+[[nodiscard]] ForeignReader TiffReader();
 
 // Sets raw's colours from a PNG's chunks as browsers take them: the iCCP profile first, then
 // the sRGB chunk (nothing to convert), then gAMA with cHRM's primaries or else sRGB's; a file
