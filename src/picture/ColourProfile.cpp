@@ -183,7 +183,7 @@ PngChunks ReadPngChunks(QIODevice &file)
         } else if (type == "cHRM" && length == 32) {
             std::array<double, 8> values{};
             for (int i = 0; i < 8; ++i)
-                values[size_t(i)] = BigEndian(body, i * 4) / 100000.0;
+                values[size_t(i)] = BigEndian(body, qsizetype(i) * 4) / 100000.0;
             chunks.Chromaticities = values;
         } else if (type == "eXIf") {
             exifSeen = true;

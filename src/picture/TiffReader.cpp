@@ -169,7 +169,7 @@ RawPicture Decode(const QString &path)
         if (tiff->TIFFReadScanline(file.get(), line.data(), y, 0) < 0)
             return raw;
         auto *to = reinterpret_cast<QRgba64 *>(picture.scanLine(int(y)));
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             // libtiff hands 16-bit samples over in the machine's byte order.
             quint16 grey = 0;
             quint16 alpha = 0;
