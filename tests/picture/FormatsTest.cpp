@@ -73,6 +73,32 @@ TEST(FormatsTest, AWideGamutAvifShowsInSrgb)
     }
 }
 
+// Colours a JPEG XL stores premultiplied by their alpha show as they were, not multiplied by it
+// a second time (premultiplied.jxl, from tools/samples/make_format_fixtures.sh).
+TEST(FormatsTest, AJpegXlWithPremultipliedAlphaShowsItsColours)
+{
+    const struct {
+        QPoint At;
+        QColor Shown;
+    } quarters[] = {{{16, 8}, QColor(255, 0, 0, 128)},
+                    {{48, 8}, QColor(0, 199, 0, 64)},
+                    {{16, 24}, QColor(40, 80, 240, 255)},
+                    {{48, 24}, QColor(250, 250, 250, 200)}};
+    for (const auto &[way, picture] : test::DecodedOnEveryPath(Fixture("premultiplied.jxl"))) {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(picture.size(), QSize(64, 32));
+        for (const auto &q : quarters) {
+            const QColor seen = picture.pixelColor(q.At);
+            // Unpremultiplied from 8 bits: the fainter the alpha, the coarser the colour.
+            const int tolerance = 255 / q.Shown.alpha() + 1;
+            EXPECT_EQ(seen.alpha(), q.Shown.alpha()) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.red(), q.Shown.red(), tolerance) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.green(), q.Shown.green(), tolerance) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.blue(), q.Shown.blue(), tolerance) << q.At.x() << "," << q.At.y();
+        }
+    }
+}
+
 // A grey + alpha TIFF written with libtiff: four quarters of (grey, alpha) in 8-bit terms.
 QByteArray GreyAlphaTiff(const QString &path, int bits, bool associated, bool whiteIsZero, int compression,
                          const int (&quarters)[4][2])
