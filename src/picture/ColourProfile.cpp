@@ -249,13 +249,24 @@ bool ConvertToSrgb(QImage &picture, const QColorSpace &space, const QByteArray &
     return true;
 }
 
+std::vector<uchar> PngGammaTable(double gamma, int bits)
+{
+    const int top = (1 << bits) - 1;
+    std::vector<uchar> table(size_t(top) + 1);
+    for (int v = 0; v <= top; ++v) {
+        const double stored = double(v) / top;
+        double shown = stored;
+        if (gamma > 0) {
+            const double light = std::pow(stored, 1.0 / gamma);
+            shown = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+        }
+        table[size_t(v)] = uchar(std::lround(std::clamp(shown, 0.0, 1.0) * 255));
+    }
+    return table;
+}
+
 void ConvertPngGammaToSrgb(QImage &picture, double gamma)
 {
-    const auto shown = [gamma](double stored) {
-        const double light = std::pow(stored, 1.0 / gamma);
-        const double encoded = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
-        return uchar(std::lround(std::clamp(encoded, 0.0, 1.0) * 255));
-    };
     if (picture.depth() == 64) {
         // 16-bit samples, mapped one by one; a new picture, as the two formats differ in size.
         picture.convertTo(QImage::Format_RGBA64);
@@ -264,9 +275,7 @@ void ConvertPngGammaToSrgb(QImage &picture, double gamma)
             picture = QImage();
             return;
         }
-        std::vector<uchar> table(65536);
-        for (size_t v = 0; v < table.size(); ++v)
-            table[v] = shown(double(v) / 65535);
+        const std::vector<uchar> table = PngGammaTable(gamma, 16);
         for (int y = 0; y < picture.height(); ++y) {
             const auto *from = reinterpret_cast<const QRgba64 *>(picture.constScanLine(y));
             auto *to = reinterpret_cast<QRgb *>(converted.scanLine(y));
@@ -281,9 +290,7 @@ void ConvertPngGammaToSrgb(QImage &picture, double gamma)
             picture = QImage();
             return;
         }
-        uchar table[256];
-        for (int v = 0; v < 256; ++v)
-            table[v] = shown(v / 255.0);
+        const std::vector<uchar> table = PngGammaTable(gamma, 8);
         for (int y = 0; y < picture.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
             for (int x = 0; x < picture.width(); ++x)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace orrelin {
 
@@ -39,5 +40,9 @@ bool ConvertToSrgb(QImage &picture, const QColorSpace &space, const QByteArray &
 // they hold, so a 16-bit picture keeps its precision. The picture comes back premultiplied ARGB32
 // (or null when memory ran out).
 void ConvertPngGammaToSrgb(QImage &picture, double gamma);
+
+// The 8-bit sRGB value each sample value of bits bits (8 or 16) shows as under the PNG gAMA value
+// gamma, as ConvertPngGammaToSrgb shows it; for a gamma of 0, the sample narrowed as it stands.
+[[nodiscard]] std::vector<uchar> PngGammaTable(double gamma, int bits);
 
 } // namespace orrelin

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <png.h>
@@ -60,32 +61,34 @@ void ReadFromFile(png_structp png, png_bytep data, size_t length)
 
 void Warned(png_structp, png_const_charp) {}
 
-// Reads the file's pixels into picture, made here as 16-bit RGBA with the samples as stored.
-// Only plain values live in this frame: libpng leaves it by longjmp on any error.
-bool ReadRows(QFile &file, QImage &picture, PictureFailure &failure)
+// libpng's structs for reading one file, freed on every way out.
+struct PngReading {
+    png_structp Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warned);
+    png_infop Info = Png ? png_create_info_struct(Png) : nullptr;
+    PngReading() = default;
+    ~PngReading() { png_destroy_read_struct(&Png, &Info, nullptr); }
+    PngReading(const PngReading &) = delete;
+    PngReading &operator=(const PngReading &) = delete;
+};
+
+// The functions that call libpng hold only plain values: libpng leaves them by longjmp on an error.
+
+// Reads the header and asks for the samples as stored, widened to 16-bit RGBA in the machine's
+// byte order: no gamma here. Adam7 is undone by libpng's full reader: its simplified reader
+// (1.6.39) repeats the early passes' rows when it narrows interlaced 16-bit samples to 8 bits.
+bool ReadHeader(PngReading &reading, QFile &file, png_uint_32 &width, png_uint_32 &height, bool &interlaced)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warned);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+    png_structp png = reading.Png;
+    png_infop info = reading.Info;
+    if (setjmp(png_jmpbuf(png)))
         return false;
-    }
-    // volatile: set after setjmp and read again after the jump back.
-    png_bytepp volatile rows = nullptr;
-    if (setjmp(png_jmpbuf(png))) {
-        delete[] rows;
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
     png_set_read_fn(png, &file, ReadFromFile);
     png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
     if (png_get_bit_depth(png, info) != 16 || width > INT_MAX || height > INT_MAX)
-        png_error(png, "not a 16-bit picture");
-    // Samples as stored, widened to RGBA: no gamma here, the colours are converted afterwards
-    // as for every other PNG. Adam7 is undone by libpng's full reader: its simplified reader
-    // (1.6.39) repeats rows when it narrows interlaced 16-bit samples to 8 bits.
+        return false;
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_set_tRNS_to_alpha(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
@@ -93,20 +96,33 @@ bool ReadRows(QFile &file, QImage &picture, PictureFailure &failure)
         png_set_swap(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 8)
-        png_error(png, "unexpected row size");
-    picture = QImage(int(width), int(height), QImage::Format_RGBA64);
-    if (picture.isNull()) {
-        failure = PictureFailure::TooLarge;
-        png_error(png, "out of memory");
-    }
-    rows = new png_bytep[height];
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = picture.scanLine(int(y));
-    png_read_image(png, rows);
-    delete[] rows;
-    png_destroy_read_struct(&png, &info, nullptr);
+    return png_get_rowbytes(png, info) == size_t(width) * 8;
+}
+
+bool ReadRow(PngReading &reading, uchar *row)
+{
+    if (setjmp(png_jmpbuf(reading.Png)))
+        return false;
+    png_read_row(reading.Png, row, nullptr);
     return true;
+}
+
+bool ReadImage(PngReading &reading, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(reading.Png)))
+        return false;
+    png_read_image(reading.Png, rows);
+    return true;
+}
+
+// One row of 16-bit RGBA samples shown as ARGB32 through table, the 8-bit value of every sample.
+void Narrow(const uchar *from, QImage &picture, int y, const std::vector<uchar> &table)
+{
+    const auto *samples = reinterpret_cast<const QRgba64 *>(from);
+    auto *to = reinterpret_cast<QRgb *>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+        to[x] = qRgba(table[samples[x].red()], table[samples[x].green()], table[samples[x].blue()],
+                      samples[x].alpha8());
 }
 
 RawPicture Decode(const QString &path)
@@ -116,18 +132,48 @@ RawPicture Decode(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return raw;
-    QImage picture;
-    PictureFailure failure = PictureFailure::Damaged;
-    if (!ReadRows(file, picture, failure)) {
-        raw.Failure = failure;
-        return raw;
-    }
-    raw.Picture = std::move(picture);
+    const PngChunks chunks = ReadPngChunks(file);
     if (!file.seek(0))
         return raw;
-    const PngChunks chunks = ReadPngChunks(file);
     SetPngColour(raw, chunks);
     raw.Orientation = chunks.Orientation;
+    // The gamma is applied to the 16-bit samples here, as they are narrowed row by row, so that
+    // the whole picture is never held at 16 bits; a profile is converted from afterwards.
+    const std::vector<uchar> table = PngGammaTable(raw.PngGamma, 16);
+    raw.PngGamma = 0;
+    PngReading reading;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    if (!reading.Info || !ReadHeader(reading, file, width, height, interlaced))
+        return raw;
+    QImage picture(int(width), int(height), QImage::Format_ARGB32);
+    // Adam7 fills every row in passes: the 16-bit picture is held whole meanwhile, three times
+    // the memory of the picture shown.
+    const bool fits =
+        !interlaced ||
+        FitsAllocationLimit(QSize(int(width), int(std::min<qint64>(qint64(height) * 3, INT_MAX))));
+    QImage samples(int(width), interlaced ? int(height) : 1, QImage::Format_RGBA64);
+    if (picture.isNull() || !fits || samples.isNull()) {
+        raw.Failure = PictureFailure::TooLarge;
+        return raw;
+    }
+    if (interlaced) {
+        std::vector<png_bytep> rows(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = samples.scanLine(int(y));
+        if (!ReadImage(reading, rows.data()))
+            return raw;
+        for (int y = 0; y < picture.height(); ++y)
+            Narrow(samples.constScanLine(y), picture, y, table);
+    } else {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (!ReadRow(reading, samples.scanLine(0)))
+                return raw;
+            Narrow(samples.constScanLine(0), picture, y, table);
+        }
+    }
+    raw.Picture = std::move(picture);
     raw.Failure = PictureFailure::None;
     return raw;
 }
