@@ -148,8 +148,8 @@ PngChunks ReadPngChunks(QIODevice &file)
     PngChunks chunks;
     if (file.read(8) != QByteArray::fromHex("89504e470d0a1a0a"))
         return chunks;
-    // The first of each kind counts, as in libpng; each is read whole, so a bound keeps a chunk
-    // that claims gigabytes from being believed.
+    // The first of each kind counts, as in libpng. Those are read whole, so a bound keeps one
+    // that claims gigabytes from being believed; any other chunk is passed over.
     bool gammaSeen = false;
     bool exifSeen = false;
     for (;;) {
@@ -158,11 +158,13 @@ PngChunks ReadPngChunks(QIODevice &file)
             return chunks;
         const quint32 length = BigEndian(header, 0);
         const QByteArray type = header.mid(4);
-        if (type == "IDAT" || type == "IEND" || length > MaxProfileBytes)
+        if (type == "IDAT" || type == "IEND" || length > quint32(INT_MAX))
             return chunks;
         const bool wanted = (type == "iCCP" && chunks.Icc.isEmpty()) || type == "sRGB" ||
                             (type == "gAMA" && !gammaSeen) || (type == "cHRM" && !chunks.Chromaticities) ||
                             (type == "eXIf" && !exifSeen);
+        if (wanted && length > MaxProfileBytes)
+            return chunks;
         if (!wanted) {
             if (!file.seek(file.pos() + length + 4))
                 return chunks;

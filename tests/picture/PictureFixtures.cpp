@@ -252,6 +252,11 @@ QByteArray WritePng(const PngLayout &layout, const std::function<int(int, int, i
         AppendChunk(chunk, "sRGB", QByteArray(1, 0));
         out.insert(8 + 25, chunk);
     }
+    if (layout.Padding > 0) {
+        QByteArray chunk;
+        AppendChunk(chunk, "prVt", QByteArray(layout.Padding, 0));
+        out.insert(8 + 25, chunk);
+    }
     return out;
 }
 

@@ -44,6 +44,7 @@ struct PngLayout {
     bool Srgb = false;       // an sRGB chunk
     QByteArray Icc;          // an iCCP chunk's profile; empty for none
     QByteArray Exif;         // an eXIf chunk's TIFF structure; empty for none
+    qsizetype Padding = 0;   // the bytes of a private chunk right after the header; 0 for none
 };
 
 // A PNG written by libpng; sample(x, y, channel) gives each sample at the layout's depth, the

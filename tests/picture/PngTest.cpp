@@ -223,5 +223,24 @@ TEST(PngTest, TheExifOrientationTurnsThePictureUpright)
     }
 }
 
+// A chunk too large to be read whole (17 MB of a private kind) is passed over, not taken for
+// the end of the chunks that say how the picture shows.
+TEST(PngTest, ALargeChunkBeforeTheOrientationIsPassedOver)
+{
+    const QImage stored = test::StoredFor(test::Quadrants({64, 32}), 6);
+    test::PngLayout layout;
+    layout.Size = stored.size();
+    layout.Exif = test::ExifWithOrientation(6);
+    layout.Padding = qsizetype(17) * 1024 * 1024;
+    const QTemporaryDir dir;
+    const QString path = test::WriteFile(
+        dir.filePath(QStringLiteral("padded.png")), test::WritePng(layout, [&](int x, int y, int channel) {
+            const QRgb pixel = stored.pixel(x, y);
+            return channel == 0 ? qRed(pixel) : channel == 1 ? qGreen(pixel) : qBlue(pixel);
+        }));
+    EXPECT_EQ(ReadPictureFacts(path).UprightSize, QSize(64, 32));
+    EXPECT_EQ(test::QuadrantFault(LoadPicture(path)), QString());
+}
+
 } // namespace
 } // namespace orrelin
