@@ -112,7 +112,8 @@ bool WaitForPicture(const TfrmMiddle &middle)
 
 bool WaitForSwitches(const TfrmMiddle &middle)
 {
-    return QTest::qWaitFor([&] { return !middle.SkinSwitching() && !middle.ButtonSetSwitching(); }, 20000);
+    return QTest::qWaitFor([&] { return !middle.SkinSwitching() && !middle.Toolbar->ButtonSetSwitching(); },
+                           20000);
 }
 
 ScreenSizeScope::ScreenSizeScope(QSize size)

@@ -5,6 +5,7 @@
 #include "app/frmMiddle.h"
 #include "platform/FormGroup.h"
 #include "skin/Skin.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/PicturePanel.h"
 
 #include <QApplication>

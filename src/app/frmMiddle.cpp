@@ -91,7 +91,7 @@ void TfrmMiddle::FormCreate()
         const Settings settings = ReadSettings(IniFile(Start.SettingsPath));
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
         SkinDir = settings.SkinDir;
-        ButtonSetDir = settings.ButtonSetDir;
+        Toolbar->ButtonSetDir = settings.ButtonSetDir;
         TraceStartup("settings read");
 
         frmTop = new TfrmTop(this);
@@ -112,7 +112,7 @@ void TfrmMiddle::FormCreate()
         TraceStartup("picture decode started");
         LoadSkin();
         TraceStartup("skin read");
-        LoadButtonSet();
+        Toolbar->LoadButtonSet();
         TraceStartup("button set read");
 
         // A moment's grace before the window first shows: most pictures are decoded by then,
@@ -134,7 +134,6 @@ void TfrmMiddle::FormShow()
 void TfrmMiddle::FormDestroy()
 {
     PendingSkin.reset();
-    PendingButtonSet.reset();
     Viewer->Close();
     Toolbar->SetSkinBackground({});
     Image2->ClearPicture();
@@ -148,7 +147,7 @@ void TfrmMiddle::FormDestroy()
     settings.Width = std::max(windowed.width(), 1);
     settings.Height = std::max(windowed.height(), 1);
     settings.SkinDir = SkinDir;
-    settings.ButtonSetDir = ButtonSetDir;
+    settings.ButtonSetDir = Toolbar->ButtonSetDir;
     IniFile file(Start.SettingsPath);
     WriteSettings(file, settings);
     // A per-user settings file may be the first one written in its configuration folder.
@@ -232,15 +231,14 @@ QSize TfrmMiddle::FitToScreen(int width, int height) const
     return orrelin::FitToScreen(QSize(width, height), ScreenSize(), CurrentFrames());
 }
 
-int TfrmMiddle::MiddleHeightFor(int pictureHeight) const
+int TfrmMiddle::ToolbarHeight() const
 {
-    return int(std::clamp<qint64>(qint64(pictureHeight) + ToolbarPanelHeight, INT_MIN, INT_MAX));
+    return Toolbar->ToolbarHeight();
 }
 
-void TfrmMiddle::SetToolbarHeight(int height)
+int TfrmMiddle::MiddleHeightFor(int pictureHeight) const
 {
-    ToolbarPanelHeight = height;
-    LayoutPanels();
+    return int(std::clamp<qint64>(qint64(pictureHeight) + ToolbarHeight(), INT_MIN, INT_MAX));
 }
 
 const MiddleSkinValues &TfrmMiddle::SkinValues() const
@@ -331,7 +329,7 @@ void TfrmMiddle::LayoutPanels()
         return;
     }
     // The toolbar runs along the top; the picture panel takes whatever height is left.
-    const int toolbar = std::clamp(ToolbarPanelHeight, 0, std::max(Height(), 0));
+    const int toolbar = std::clamp(ToolbarHeight(), 0, std::max(Height(), 0));
     Toolbar->setGeometry(0, 0, std::max(Width(), 0), toolbar);
     Image2->setGeometry(0, toolbar, std::max(Width(), 0), std::max(Height() - toolbar, 0));
 }

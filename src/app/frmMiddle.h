@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/StartOptions.h"
 #include "frames/GroupLink.h"
-#include "picture/FileStamp.h"
 #include "picture/Viewing.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
@@ -11,14 +11,12 @@
 
 #include <QFutureWatcher>
 #include <QKeyCombination>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
 
 namespace orrelin {
 
-struct ButtonSet;
 struct GroupRects;
 struct MiddleSkinValues;
 class PicturePanel;
@@ -29,19 +27,6 @@ class TfrmRight;
 class TfrmTop;
 class TFileDrop;
 class ToolbarPanel;
-
-// Where the program stands: the folder of its skins and button sets, its settings file and
-// the command-line arguments after the program name.
-struct StartOptions {
-    QString ProgramFolder;
-    QString SettingsPath;
-    QStringList Arguments;
-    // How long a file must stand unchanged, by AheadClock, before a decode ahead of it is trusted.
-    std::chrono::nanoseconds AheadSettle = SettleTime;
-    // The bytes of pictures decoded ahead held at most; 0 for PictureAhead's default.
-    qint64 AheadBytes = 0;
-    WallClock AheadClock = SystemWallClock;
-};
 
 // The middle window of the group: it wires the toolbar (Toolbar), the picture panel (Image2)
 // and the four frame windows around it to the opening path (Viewer) and the skin in use, and
@@ -59,7 +44,6 @@ public:
     int UnrolledHeight = 0; // the middle height when rolling up began
     bool IsActive = true;
     QString SkinDir;
-    QString ButtonSetDir;
     QString ImagePath;
 
     TfrmTop *frmTop = nullptr;
@@ -93,7 +77,8 @@ public:
     [[nodiscard]] QString CommandTitle(const QString &action) const override;
     [[nodiscard]] QString CommandToolTip(const QString &action) const override;
     void DrawButtonAtOnce(const TSkinButton &button) override;
-    void ShowButtonSetMenu() override;
+    [[nodiscard]] bool IsMoveMode() const override;
+    void ToolbarHeightChanged() override { LayoutPanels(); }
     void JoinFullPicture() override { Viewer->JoinFull(); }
     void PictureCropped(QSize size) override;
     bool Image2ContextPopup(std::optional<QPoint> at = std::nullopt) override;
@@ -115,10 +100,9 @@ public:
     void ApplicationEvents1Deactivate();
     void ShowSkinInfo(); // the name, author and notes of the skin in use
 
-    [[nodiscard]] int ToolbarHeight() const { return ToolbarPanelHeight; }
+    [[nodiscard]] int ToolbarHeight() const;
     // The middle height for a panel pictureHeight high under the toolbar, kept within int.
     [[nodiscard]] int MiddleHeightFor(int pictureHeight) const;
-    void SetToolbarHeight(int height);
     [[nodiscard]] QColor WindowColor() const; // the skin's, around and under the picture
 
     // Reads the skin named by SkinDir and puts it in use.
@@ -127,15 +111,6 @@ public:
     // bar's opacity waits for the next change of activation.
     void ApplySkin(std::shared_ptr<const Skin> skin);
     [[nodiscard]] bool SkinSwitching() const { return PendingSkin != nullptr; }
-    // The button set named by ButtonSetDir, or set, makes the toolbar's buttons and its height;
-    // repainting is left to the caller.
-    void LoadButtonSet();
-    void ApplyButtonSet(const ButtonSet &set);
-    // Reads the set in buttonSetDir (relative to the program folder) off the GUI thread, then
-    // puts it in use; a switch asked for while another reads takes its place.
-    void SwitchButtonSet(const QString &buttonSetDir);
-    [[nodiscard]] bool ButtonSetSwitching() const { return PendingButtonSet != nullptr; }
-    void DUMMYITEM1Click(const QString &folder); // the button set of that name under Buttons
 
     // Opens FileDrop1's first file; a folder opens its first picture that can be read.
     void FileDrop1Drop(QObject *sender = nullptr);
@@ -194,10 +169,8 @@ private:
 
     StartOptions Start;
     std::shared_ptr<const Skin> CurrentSkin;
-    // The reads of a skin or a button set asked for from the menus, while they run.
+    // The read of a skin asked for from the menu, while it runs.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
-    std::unique_ptr<QFutureWatcher<std::shared_ptr<const ButtonSet>>> PendingButtonSet;
-    int ToolbarPanelHeight = 53;
     bool FullScreen = false;
     QRect Windowed;             // the middle window's bounds before full screen
     bool WindowedStale = false; // the picture changed shape in full screen: leaving fits it anew

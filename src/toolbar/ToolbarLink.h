@@ -8,8 +8,8 @@ namespace orrelin {
 class TSkinButton;
 
 // What the toolbar and its buttons ask of the window that holds them: the look they draw in, a
-// button's redraw at once, the viewer commands, and the button-set menu. Implemented by the
-// middle window, which owns the command table.
+// button's redraw at once, the viewer commands and the mode, where the button sets are, and a
+// new layout for a new height. Implemented by the middle window, which owns the command table.
 class ToolbarLink {
 public:
     [[nodiscard]] virtual bool IsActiveLook() const = 0;
@@ -20,8 +20,12 @@ public:
     [[nodiscard]] virtual QString CommandTitle(const QString &action) const = 0;
     // The same with the command's first key, for a tooltip.
     [[nodiscard]] virtual QString CommandToolTip(const QString &action) const = 0;
-    // Lists the button sets at the pointer and switches to the one chosen.
-    virtual void ShowButtonSetMenu() = 0;
+    // Whether a drag on the picture pans it (move mode) or selects a part (select mode).
+    [[nodiscard]] virtual bool IsMoveMode() const = 0;
+    // The folder that holds the Buttons folder.
+    [[nodiscard]] virtual QString ProgramFolder() const = 0;
+    // The toolbar took another height: the window lays out its panels again.
+    virtual void ToolbarHeightChanged() = 0;
 
 protected:
     ToolbarLink() = default;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolbar/ToolbarPanel.h"
 
+#include "platform/FolderMenu.h"
+#include "platform/Paths.h"
+#include "skin/SkinThreads.h"
 #include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarLink.h"
@@ -13,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <set>
@@ -72,8 +76,22 @@ void ToolbarPanel::SetSkinBackground(const QImage &background)
     ToolbarBackground.reset();
 }
 
-void ToolbarPanel::ApplyButtonSet(const ButtonSet &set, bool moveMode)
+void ToolbarPanel::SetToolbarHeight(int height)
 {
+    Height = height;
+    Middle->ToolbarHeightChanged();
+}
+
+void ToolbarPanel::LoadButtonSet()
+{
+    ApplyButtonSet(*ReadButtonSet(FindInFolder(Middle->ProgramFolder(), ButtonSetDir)));
+}
+
+void ToolbarPanel::ApplyButtonSet(const ButtonSet &set)
+{
+    if (set.ToolbarHeight)
+        SetToolbarHeight(*set.ToolbarHeight);
+    const bool moveMode = Middle->IsMoveMode();
     ButtonList.clear();
     for (const ButtonDescription &description : set.Buttons) {
         auto button = std::make_unique<TSkinButton>(Middle);
@@ -266,7 +284,7 @@ void ToolbarPanel::ToolbarMouseMove(int x, int y)
 void ToolbarPanel::ToolbarMouseUp(Qt::MouseButton button, int x, int y)
 {
     if (button == Qt::RightButton) {
-        Middle->ShowButtonSetMenu();
+        ShowButtonSetMenu();
         return;
     }
     if (FitOf(*this).More.contains(x, y))
@@ -304,6 +322,39 @@ void ToolbarPanel::ShowMoreCommands()
     const QAction *chosen = menu.exec(at);
     if (chosen)
         Middle->RunViewerCommand(chosen->data().toString());
+}
+
+void ToolbarPanel::SwitchButtonSet(const QString &buttonSetDir)
+{
+    // A read asked for earlier runs to its end on its own; its set is dropped.
+    PendingButtonSet = std::make_unique<QFutureWatcher<std::shared_ptr<const ButtonSet>>>();
+    auto *watcher = PendingButtonSet.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, buttonSetDir] {
+        if (watcher != PendingButtonSet.get())
+            return;
+        const std::shared_ptr<const ButtonSet> set = watcher->result();
+        // Gone after this turn of the event loop: the watcher is still reporting.
+        PendingButtonSet.release()->deleteLater();
+        ButtonSetDir = buttonSetDir;
+        ApplyButtonSet(*set);
+        update();
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&SkinThreads(), [programFolder = Middle->ProgramFolder(), buttonSetDir] {
+            return ReadButtonSet(FindInFolder(programFolder, buttonSetDir));
+        }));
+}
+
+void ToolbarPanel::ShowButtonSetMenu()
+{
+    if (const auto folder = ChooseFolderAtCursor(
+            ListSubfolders(FindInFolder(Middle->ProgramFolder(), QStringLiteral("Buttons")))))
+        DUMMYITEM1Click(*folder);
+}
+
+void ToolbarPanel::DUMMYITEM1Click(const QString &folder)
+{
+    SwitchButtonSet(QStringLiteral("Buttons\\") + folder);
 }
 
 } // namespace orrelin

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFutureWatcher>
 #include <QImage>
 #include <QWidget>
 
@@ -32,8 +33,22 @@ public:
 
     // The picture the toolbar's background is made from: the skin's.
     void SetSkinBackground(const QImage &background);
-    // Replaces the buttons with those of set, the mode buttons selected after moveMode.
-    void ApplyButtonSet(const ButtonSet &set, bool moveMode);
+    // The set in use, as the settings name it: a folder relative to the program folder.
+    QString ButtonSetDir;
+    // The toolbar's height, the set's when it gives one.
+    [[nodiscard]] int ToolbarHeight() const { return Height; }
+    void SetToolbarHeight(int height);
+    // Makes the buttons from the set named by ButtonSetDir, read at once, or from set: the mode
+    // buttons selected after the mode, the height the set's when it gives one. Repainting is
+    // left to the caller.
+    void LoadButtonSet();
+    void ApplyButtonSet(const ButtonSet &set);
+    // Reads the set in buttonSetDir off the GUI thread, then puts it in use and repaints; a
+    // switch asked for while another reads takes its place.
+    void SwitchButtonSet(const QString &buttonSetDir);
+    [[nodiscard]] bool ButtonSetSwitching() const { return PendingButtonSet != nullptr; }
+    // Switches to the button set in the folder of that name under Buttons.
+    void DUMMYITEM1Click(const QString &folder);
     // The first shown button, in list order, whose rectangle (both edges included) holds (x, y)
     // and whose state picture is visible there; null when there is none or the overflow button
     // is there.
@@ -59,10 +74,15 @@ private:
     const QImage &FittedToolbarBackground();
     void ComposeToolbar();
     void ShowMoreCommands();
+    // Lists the button sets at the pointer and switches to the one chosen.
+    void ShowButtonSetMenu();
 
     QImage SkinBackground;
     QImage ToolbarCanvas;            // the toolbar as last composed and shown
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
+    int Height = 53;
+    // The read of a set asked for from the menu, while it runs.
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const ButtonSet>>> PendingButtonSet;
 };
 
 } // namespace orrelin

@@ -105,7 +105,7 @@ TEST(FileNameCaseTest, MenusListFoldersWhoseParentIsNamedInOtherCase)
         ASSERT_TRUE(chooser.Seen.has_value());
     }
     ASSERT_TRUE(test::WaitForSwitches(*middle));
-    EXPECT_EQ(middle->ButtonSetDir, u"Buttons\\Small");
+    EXPECT_EQ(middle->Toolbar->ButtonSetDir, u"Buttons\\Small");
     EXPECT_EQ(middle->Toolbar->ButtonList.size(), 1u);
 
     test::MessageBoxCatcher boxes; // choosing a skin shows its information

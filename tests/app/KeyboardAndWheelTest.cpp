@@ -262,6 +262,18 @@ TEST_F(KeyboardAndWheelTest, TheMiddleButtonPansInSelectMode)
     EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(400, 300));
 }
 
+TEST_F(KeyboardAndWheelTest, ACropFitsTheGroupAroundTheNewPicture)
+{
+    Open(Picture("b.png", QSize(400, 300)));
+    Middle->Image2->MoveMode = false;
+    const QPoint at = Middle->BoundsRect().topLeft();
+    QTest::mousePress(Middle->Image2, Qt::LeftButton, {}, QPoint(50, 40));
+    QTest::mouseMove(Middle->Image2, QPoint(10, 20));
+    QTest::mouseRelease(Middle->Image2, Qt::LeftButton, {}, QPoint(10, 20));
+    EXPECT_EQ(Middle->BoundsRect(), QRect(at, QSize(40, 20 + Middle->ToolbarHeight())));
+    EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
+}
+
 TEST_F(KeyboardAndWheelTest, TheWindowTitleNamesTheShownFile)
 {
     EXPECT_EQ(Middle->window()->windowTitle(), u"Orrelin");

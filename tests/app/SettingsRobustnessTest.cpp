@@ -196,7 +196,7 @@ TEST(SettingsRobustnessTest, NamesThatWouldBreakTheLinesAreNotStored)
         const auto middle = folder.Start();
         middle->PlaceWindowGroup(10, 20, 300, 200);
         middle->frmTop->DUMMY1Click(skin);
-        middle->DUMMYITEM1Click(buttons);
+        middle->Toolbar->DUMMYITEM1Click(buttons);
         ASSERT_TRUE(test::WaitForSwitches(*middle));
         EXPECT_EQ(middle->SkinDir, QStringLiteral("Skins\\") + skin) << "the session uses it";
     }

@@ -309,7 +309,8 @@ std::vector<std::pair<const char *, std::function<void()>>> Soak::Operations()
          }},
         {"switch the button set",
          [this] {
-             Middle->DUMMYITEM1Click(Chance(50) ? QStringLiteral("Default") : QStringLiteral("Compact"));
+             Middle->Toolbar->DUMMYITEM1Click(Chance(50) ? QStringLiteral("Default")
+                                                         : QStringLiteral("Compact"));
          }},
         {"paint everything",
          [this] {

@@ -29,7 +29,7 @@ TEST_F(StartupTest, WithoutSettingsOpensAtTheDefaultsAndCreatesTheFile)
         const auto middle = Folder.Start();
         EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 320, 320));
         EXPECT_EQ(middle->SkinDir, u"Skins/Default");
-        EXPECT_EQ(middle->ButtonSetDir, u"Buttons/Default");
+        EXPECT_EQ(middle->Toolbar->ButtonSetDir, u"Buttons/Default");
         EXPECT_TRUE(middle->Image2->MoveMode);
         EXPECT_EQ(middle->Image2->Zoom, 1);
         EXPECT_TRUE(middle->IsActive);
@@ -64,9 +64,9 @@ TEST_F(StartupTest, WritesCurrentStateAndKeepsForeignLines)
     {
         const auto middle = Folder.Start();
         EXPECT_EQ(middle->SkinDir, u"Skins\\Night");
-        EXPECT_EQ(middle->ButtonSetDir, u"") << "an empty value is a value";
+        EXPECT_EQ(middle->Toolbar->ButtonSetDir, u"") << "an empty value is a value";
         middle->PlaceWindowGroup(12, 34, 56, 78);
-        middle->ButtonSetDir = QStringLiteral("Buttons\\R&B");
+        middle->Toolbar->ButtonSetDir = QStringLiteral("Buttons\\R&B");
     }
     EXPECT_EQ(ReadAll(Folder.SettingsPath()),
               QByteArray("# mine\n[Skin]\nDir=Skins\\Night\n[Viewer]\nLast=x.png\n"

@@ -116,7 +116,7 @@ TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)
                              test::ButtonSection(1, QStringLiteral("selectmode"), 40, 0) +
                              test::ButtonSection(2, QStringLiteral("open"), 80, 0),
                          {QStringLiteral("movemode"), QStringLiteral("selectmode"), QStringLiteral("open")});
-    Middle->LoadButtonSet();
+    Middle->Toolbar->LoadButtonSet();
     Middle->PlaceWindowGroup(0, 0, 200, 100);
     Middle->Show();
     Run(QStringLiteral("SelectMode"));

@@ -161,7 +161,7 @@ TEST_F(PlaceWindowGroupTest, MiddleWindowLaysOutToolbarAndPicturePanel)
     Middle->PlaceWindowGroup(0, 0, 300, 200);
     EXPECT_EQ(Middle->Toolbar->geometry(), QRect(0, 0, 300, 53));
     EXPECT_EQ(Middle->Image2->geometry(), QRect(0, 53, 300, 147));
-    Middle->SetToolbarHeight(40);
+    Middle->Toolbar->SetToolbarHeight(40);
     EXPECT_EQ(Middle->Image2->geometry(), QRect(0, 40, 300, 160));
 }
 

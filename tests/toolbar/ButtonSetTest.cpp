@@ -20,7 +20,10 @@ using test::WriteButtonSet;
 class ButtonSetTest : public ::testing::Test {
 protected:
     QString SetFolder(const QString &name) const { return Folder.File(QStringLiteral("Buttons/") + name); }
-    void Use(const QString &name) const { Middle->ButtonSetDir = QStringLiteral("Buttons\\") + name; }
+    void Use(const QString &name) const
+    {
+        Middle->Toolbar->ButtonSetDir = QStringLiteral("Buttons\\") + name;
+    }
 
     test::ProgramFolder Folder;
     std::unique_ptr<TfrmMiddle> Middle = Folder.Start();
@@ -46,9 +49,9 @@ TEST_F(ButtonSetTest, CountAndHeightFollowTheFile)
         const QString name = QString::fromLatin1(c.Name);
         if (!c.Ini.isEmpty())
             WriteButtonSet(SetFolder(name), c.Ini);
-        Middle->SetToolbarHeight(53);
+        Middle->Toolbar->SetToolbarHeight(53);
         Use(name);
-        Middle->LoadButtonSet();
+        Middle->Toolbar->LoadButtonSet();
         EXPECT_EQ(Middle->Toolbar->ButtonList.size(), c.Buttons) << c.Name;
         EXPECT_EQ(Middle->ToolbarHeight(), c.Height) << c.Name;
     }
@@ -59,9 +62,9 @@ TEST_F(ButtonSetTest, HeightStaysWhenTheNextSetHasNone)
     WriteButtonSet(SetFolder(QStringLiteral("Tall")), "[Main]\nToolbarHeight=40\n");
     WriteButtonSet(SetFolder(QStringLiteral("Plain")), "[Main]\nNumOfButtons=0\n");
     Use(QStringLiteral("Tall"));
-    Middle->LoadButtonSet();
+    Middle->Toolbar->LoadButtonSet();
     Use(QStringLiteral("Plain"));
-    Middle->LoadButtonSet();
+    Middle->Toolbar->LoadButtonSet();
     EXPECT_EQ(Middle->ToolbarHeight(), 40);
 }
 
@@ -72,7 +75,7 @@ TEST_F(ButtonSetTest, ButtonsReadTheirSectionWithDefaults)
                        ButtonSection(1, QStringLiteral("next"), 40, 6, 20, 24),
                    {QStringLiteral("next")}, QSize(24, 24));
     Use(QStringLiteral("S"));
-    Middle->LoadButtonSet();
+    Middle->Toolbar->LoadButtonSet();
     ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 2u);
     const TSkinButton &first = *Middle->Toolbar->ButtonList[0];
     EXPECT_EQ(first.Rect(), QRect(0, 0, 32, 32));
@@ -92,7 +95,7 @@ TEST_F(ButtonSetTest, ModeButtonsStartSelectedAfterTheMode)
     Use(QStringLiteral("M"));
     for (const bool moveMode : {true, false}) {
         Middle->Image2->MoveMode = moveMode;
-        Middle->LoadButtonSet();
+        Middle->Toolbar->LoadButtonSet();
         EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Selected, moveMode);
         EXPECT_EQ(Middle->Toolbar->ButtonList[1]->Selected, !moveMode);
         EXPECT_FALSE(Middle->Toolbar->ButtonList[2]->Selected);

@@ -122,15 +122,15 @@ TEST_F(ButtonSetSwitchTest, ASwitchKeepsTheSetInUseUntilTheNewOneIsReadAndTheLas
                        ButtonSection(1, QStringLiteral("open"), 40, 0),
                    {QStringLiteral("prev"), QStringLiteral("open")});
     const int height = Middle->ToolbarHeight();
-    Middle->DUMMYITEM1Click(QStringLiteral("First"));
-    Middle->DUMMYITEM1Click(QStringLiteral("Second"));
-    EXPECT_TRUE(Middle->ButtonSetSwitching());
-    EXPECT_EQ(Middle->ButtonSetDir, u"Buttons/Default") << "in use until the new one is read";
+    Middle->Toolbar->DUMMYITEM1Click(QStringLiteral("First"));
+    Middle->Toolbar->DUMMYITEM1Click(QStringLiteral("Second"));
+    EXPECT_TRUE(Middle->Toolbar->ButtonSetSwitching());
+    EXPECT_EQ(Middle->Toolbar->ButtonSetDir, u"Buttons/Default") << "in use until the new one is read";
     EXPECT_TRUE(Middle->Toolbar->ButtonList.empty());
     EXPECT_EQ(Middle->ToolbarHeight(), height);
 
     ASSERT_TRUE(test::WaitForSwitches(*Middle));
-    EXPECT_EQ(Middle->ButtonSetDir, u"Buttons\\Second");
+    EXPECT_EQ(Middle->Toolbar->ButtonSetDir, u"Buttons\\Second");
     ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 2u);
     EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Action, u"prev");
     EXPECT_EQ(Middle->Toolbar->ButtonList[1]->Action, u"open");

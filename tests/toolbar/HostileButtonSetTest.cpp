@@ -128,7 +128,7 @@ TEST(HostileButtonSetTest, AnyButtonSetKeepsTheToolbarWorking)
             EXPECT_EQ(test::GroupFramingFault(*middle), QString());
         }
         // Switching to the set again, as from the toolbar's menu, goes just as well.
-        middle->DUMMYITEM1Click(QStringLiteral("Hostile"));
+        middle->Toolbar->DUMMYITEM1Click(QStringLiteral("Hostile"));
         ASSERT_TRUE(test::WaitForSwitches(*middle));
         middle->Toolbar->repaint();
         EXPECT_LE(middle->Toolbar->ButtonList.size(), c.MostButtons);

@@ -127,9 +127,9 @@ TEST_F(ToolbarInteractionTest, SetMenuListsFoldersAndKeepsNamesExactly)
     EXPECT_EQ(FolderOfItem(*menu.actions()[0]), u"R&B");
 
     QTest::mouseMove(Middle->Toolbar, QPoint(10, 10));
-    Middle->DUMMYITEM1Click(FolderOfItem(*menu.actions()[0]));
+    Middle->Toolbar->DUMMYITEM1Click(FolderOfItem(*menu.actions()[0]));
     ASSERT_TRUE(test::WaitForSwitches(*Middle));
-    EXPECT_EQ(Middle->ButtonSetDir, u"Buttons\\R&B");
+    EXPECT_EQ(Middle->Toolbar->ButtonSetDir, u"Buttons\\R&B");
     ASSERT_EQ(Middle->Toolbar->ButtonList.size(), 1u);
     EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Action, u"open");
     EXPECT_FALSE(Middle->Toolbar->ButtonList[0]->MouseOver) << "no button is hovered until the mouse moves";
