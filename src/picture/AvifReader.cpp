@@ -14,6 +14,7 @@ namespace {
 
 // The library is opened when a file first looks like AVIF, not at every start of the program.
 #define ORRELIN_AVIF_FUNCTIONS(F)                                                                            \
+    F(avifCropRectConvertCleanApertureBox)                                                                   \
     F(avifDecoderCreate)                                                                                     \
     F(avifDecoderDestroy)                                                                                    \
     F(avifDecoderNextImage)                                                                                  \
@@ -60,6 +61,22 @@ int OrientationOfImage(const avifImage &image)
     return OrientationOfTurnAndMirror(turns, mirror);
 }
 
+// The clean aperture (clap) the coded picture is cut to before it is turned, as HEIF orders
+// them; the whole coded picture when there is none or it is not a rectangle within it.
+QRect ShownRect(const Avif &avif, const avifImage &image)
+{
+    const QRect whole(0, 0, int(image.width), int(image.height));
+    if (!(image.transformFlags & AVIF_TRANSFORM_CLAP))
+        return whole;
+    avifCropRect crop{};
+    avifDiagnostics diagnostics{};
+    if (!avif.avifCropRectConvertCleanApertureBox(&crop, &image.clap, image.width, image.height,
+                                                  image.yuvFormat, &diagnostics))
+        return whole;
+    const QRect rect(int(crop.x), int(crop.y), int(crop.width), int(crop.height));
+    return rect.isValid() && whole.contains(rect) ? rect : whole;
+}
+
 bool Recognises(const QByteArray &head)
 {
     if (head.size() < 12 || head.mid(4, 4) != "ftyp")
@@ -81,7 +98,7 @@ PictureFacts Facts(const QString &path)
         facts.Failure = PictureFailure::Damaged;
         return facts;
     }
-    facts.StoredSize = QSize(int(decoder->image->width), int(decoder->image->height));
+    facts.StoredSize = ShownRect(*LibraryFunctions<Avif>(), *decoder->image).size();
     facts.Orientation = OrientationOfImage(*decoder->image);
     return facts;
 }
@@ -109,8 +126,17 @@ RawPicture Decode(const QString &path)
     rgb.depth = 8;
     rgb.pixels = picture.bits();
     rgb.rowBytes = uint32_t(picture.bytesPerLine());
+    // libavif 0.11 converts no picture coded with a matrix it lacks (BT.2020 constant luminance,
+    // say); libheif converts those and cuts and turns the picture itself.
     if (avif->avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
-        return raw;
+        return HeifReader().Decode(path);
+    if (const QRect shown = ShownRect(*avif, *image); shown != picture.rect()) {
+        picture = picture.copy(shown);
+        if (picture.isNull()) {
+            raw.Failure = PictureFailure::TooLarge;
+            return raw;
+        }
+    }
     raw.Picture = std::move(picture);
     raw.Orientation = OrientationOfImage(*image);
     if (image->icc.size > 0)

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "picture/ColourProfile.h"
 
+#include "picture/Orientation.h"
 #include "picture/PictureReader.h"
 
+#include <QColor>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <lcms2.h>
 #include <memory>
+#include <vector>
 #include <zlib.h>
 
 namespace orrelin {
@@ -61,45 +68,33 @@ QByteArray JpegIcc(QIODevice &file)
     return profile;
 }
 
-QByteArray PngIcc(QIODevice &file)
+// A zlib stream inflated in steps, never past the bound: a small chunk may claim to hold a lot.
+QByteArray Inflated(const char *data, qsizetype size)
 {
-    if (file.read(8) != QByteArray::fromHex("89504e470d0a1a0a"))
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
         return {};
-    for (;;) {
-        const QByteArray header = file.read(8);
-        if (header.size() < 8)
-            return {};
-        const quint32 length = BigEndian(header, 0);
-        const QByteArray type = header.mid(4);
-        if (type == "IDAT" || type == "IEND" || length > MaxProfileBytes)
-            return {};
-        if (type != "iCCP") {
-            if (!file.seek(file.pos() + length + 4))
-                return {};
-            continue;
-        }
-        const QByteArray body = file.read(length);
-        const qsizetype nameEnd = body.indexOf('\0');
-        if (nameEnd < 0 || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0)
-            return {};
-        // Inflated in steps, never past the bound: a small chunk may claim to hold a lot.
-        z_stream stream{};
-        if (inflateInit(&stream) != Z_OK)
-            return {};
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData() + nameEnd + 2));
-        stream.avail_in = uInt(body.size() - nameEnd - 2);
-        QByteArray profile;
-        char out[16384];
-        int result = Z_OK;
-        while (result == Z_OK && profile.size() < MaxProfileBytes) {
-            stream.next_out = reinterpret_cast<Bytef *>(out);
-            stream.avail_out = sizeof out;
-            result = inflate(&stream, Z_NO_FLUSH);
-            profile.append(out, qsizetype(sizeof out - stream.avail_out));
-        }
-        inflateEnd(&stream);
-        return result == Z_STREAM_END ? profile : QByteArray();
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+    stream.avail_in = uInt(size);
+    QByteArray out;
+    char piece[16384];
+    int result = Z_OK;
+    while (result == Z_OK && out.size() < MaxProfileBytes) {
+        stream.next_out = reinterpret_cast<Bytef *>(piece);
+        stream.avail_out = sizeof piece;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(piece, qsizetype(sizeof piece - stream.avail_out));
     }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray IccOfChunk(const QByteArray &body)
+{
+    const qsizetype nameEnd = body.indexOf('\0');
+    if (nameEnd < 0 || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0)
+        return {};
+    return Inflated(body.constData() + nameEnd + 2, body.size() - nameEnd - 2);
 }
 
 struct ProfileCloser {
@@ -144,8 +139,59 @@ QByteArray EmbeddedIccProfile(QIODevice &file, const QByteArray &format)
     if (format == "jpeg" || format == "jpg")
         return JpegIcc(file);
     if (format == "png")
-        return PngIcc(file);
+        return ReadPngChunks(file).Icc;
     return {};
+}
+
+PngChunks ReadPngChunks(QIODevice &file)
+{
+    PngChunks chunks;
+    if (file.read(8) != QByteArray::fromHex("89504e470d0a1a0a"))
+        return chunks;
+    // The first of each kind counts, as in libpng. Those are read whole, so a bound keeps one
+    // that claims gigabytes from being believed; any other chunk is passed over.
+    bool gammaSeen = false;
+    bool exifSeen = false;
+    for (;;) {
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            return chunks;
+        const quint32 length = BigEndian(header, 0);
+        const QByteArray type = header.mid(4);
+        if (type == "IDAT" || type == "IEND" || length > quint32(INT_MAX))
+            return chunks;
+        const bool wanted = (type == "iCCP" && chunks.Icc.isEmpty()) || type == "sRGB" ||
+                            (type == "gAMA" && !gammaSeen) || (type == "cHRM" && !chunks.Chromaticities) ||
+                            (type == "eXIf" && !exifSeen);
+        if (wanted && length > MaxProfileBytes)
+            return chunks;
+        if (!wanted) {
+            if (!file.seek(file.pos() + length + 4))
+                return chunks;
+            continue;
+        }
+        const QByteArray body = file.read(length);
+        if (body.size() != qsizetype(length) || !file.seek(file.pos() + 4))
+            return chunks;
+        if (type == "iCCP") {
+            chunks.Icc = IccOfChunk(body);
+        } else if (type == "sRGB") {
+            chunks.Srgb = true;
+        } else if (type == "gAMA" && length == 4) {
+            gammaSeen = true;
+            // libpng refuses a value of 0, for which no light could be worked out.
+            if (const quint32 value = BigEndian(body, 0); value > 0 && value <= quint32(INT_MAX))
+                chunks.Gamma = value / 100000.0;
+        } else if (type == "cHRM" && length == 32) {
+            std::array<double, 8> values{};
+            for (int i = 0; i < 8; ++i)
+                values[size_t(i)] = BigEndian(body, qsizetype(i) * 4) / 100000.0;
+            chunks.Chromaticities = values;
+        } else if (type == "eXIf") {
+            exifSeen = true;
+            chunks.Orientation = ExifOrientation(body);
+        }
+    }
 }
 
 QColorSpace SpaceOfCodePoints(int primaries, int transfer)
@@ -203,6 +249,58 @@ bool ConvertToSrgb(QImage &picture, const QColorSpace &space, const QByteArray &
     picture.setColorSpace(from);
     picture.convertToColorSpace(QColorSpace::SRgb);
     return true;
+}
+
+std::vector<uchar> PngGammaTable(double gamma, int bits)
+{
+    const int top = (1 << bits) - 1;
+    std::vector<uchar> table(size_t(top) + 1);
+    for (int v = 0; v <= top; ++v) {
+        const double stored = double(v) / top;
+        double shown = stored;
+        if (gamma > 0) {
+            const double light = std::pow(stored, 1.0 / gamma);
+            shown = light <= 0.0031308 ? 12.92 * light : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+        }
+        table[size_t(v)] = uchar(std::lround(std::clamp(shown, 0.0, 1.0) * 255));
+    }
+    return table;
+}
+
+void ConvertPngGammaToSrgb(QImage &picture, double gamma)
+{
+    if (picture.depth() == 64) {
+        // 16-bit samples, mapped one by one; a new picture, as the two formats differ in size.
+        picture.convertTo(QImage::Format_RGBA64);
+        QImage converted(picture.size(), QImage::Format_ARGB32);
+        if (picture.format() != QImage::Format_RGBA64 || converted.isNull()) {
+            picture = QImage();
+            return;
+        }
+        const std::vector<uchar> table = PngGammaTable(gamma, 16);
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgba64 *>(picture.constScanLine(y));
+            auto *to = reinterpret_cast<QRgb *>(converted.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                to[x] = qRgba(table[from[x].red()], table[from[x].green()], table[from[x].blue()],
+                              from[x].alpha8());
+        }
+        picture = std::move(converted);
+    } else {
+        picture.convertTo(QImage::Format_ARGB32);
+        if (picture.format() != QImage::Format_ARGB32) {
+            picture = QImage();
+            return;
+        }
+        const std::vector<uchar> table = PngGammaTable(gamma, 8);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                line[x] = qRgba(table[qRed(line[x])], table[qGreen(line[x])], table[qBlue(line[x])],
+                                qAlpha(line[x]));
+        }
+    }
+    picture.convertTo(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace orrelin

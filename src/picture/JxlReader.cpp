@@ -24,6 +24,7 @@ namespace {
     F(JxlDecoderProcessInput)                                                                                \
     F(JxlDecoderSetImageOutBuffer)                                                                           \
     F(JxlDecoderSetInput)                                                                                    \
+    F(JxlDecoderSetKeepOrientation)                                                                          \
     F(JxlDecoderSetPreferredColorProfile)                                                                    \
     F(JxlDecoderSubscribeEvents)                                                                             \
     F(JxlSignatureCheck)
@@ -108,6 +109,9 @@ RawPicture Decode(const QString &path)
                                 size_t(data.size())) != JXL_DEC_SUCCESS)
         return raw;
     jxl->JxlDecoderCloseInput(decoder.get());
+    // Turning the picture itself, libjxl 0.7 holds the whole frame in floating point first: some
+    // 280 MB more for 12 megapixels. The picture comes as stored and is turned like any other.
+    jxl->JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE);
     // Grey pictures come out as RGB too, so one pixel format serves every file.
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     JxlBasicInfo info{};
@@ -141,12 +145,14 @@ RawPicture Decode(const QString &path)
             break;
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
-            // The decoder turns the picture upright itself; the buffer takes the upright size.
-            const bool transposed = info.orientation >= JXL_ORIENT_TRANSPOSE;
-            const int width = int(transposed ? info.ysize : info.xsize);
-            const int height = int(transposed ? info.xsize : info.ysize);
-            picture = QImage(width, height,
-                             info.alpha_bits > 0 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+            const int width = int(info.xsize);
+            const int height = int(info.ysize);
+            // Premultiplied alpha comes out as stored; taken for straight, colours would be
+            // multiplied by alpha twice.
+            const QImage::Format layout = info.alpha_bits == 0       ? QImage::Format_RGBX8888
+                                          : info.alpha_premultiplied ? QImage::Format_RGBA8888_Premultiplied
+                                                                     : QImage::Format_RGBA8888;
+            picture = QImage(width, height, layout);
             size_t needed = 0;
             if (picture.isNull() ||
                 jxl->JxlDecoderImageOutBufferSize(decoder.get(), &format, &needed) != JXL_DEC_SUCCESS ||
@@ -161,6 +167,7 @@ RawPicture Decode(const QString &path)
         case JXL_DEC_FULL_IMAGE:
             // The first frame is the picture.
             raw.Picture = std::move(picture);
+            raw.Orientation = int(info.orientation);
             raw.Failure = PictureFailure::None;
             // sRGB is what the pixels are in whenever Qt would have nothing to convert.
             if (!raw.Icc.isEmpty() && QColorSpace::fromIccProfile(raw.Icc) == QColorSpace(QColorSpace::SRgb))

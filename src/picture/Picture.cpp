@@ -58,15 +58,17 @@ namespace {
 
 const std::vector<ForeignReader> &ForeignReaders()
 {
-    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader(), PngReader()};
+    static const std::vector<ForeignReader> readers = {AvifReader(), HeifReader(), JxlReader(), PngReader(),
+                                                       TiffReader()};
     return readers;
 }
 
-// The reader of a format Qt does not know that recognises the file beginning with head, or none.
-const ForeignReader *ForeignReaderFor(const QByteArray &head)
+// The reader of a format Qt does not know, or reads wrong, that takes the file beginning with
+// head, or none; file is left at its start.
+const ForeignReader *ForeignReaderFor(const QByteArray &head, QIODevice &file)
 {
     for (const ForeignReader &reader : ForeignReaders()) {
-        if (reader.Recognises(head))
+        if (reader.Recognises(head) && (!reader.Takes || reader.Takes(file)))
             return &reader;
     }
     return nullptr;
@@ -93,6 +95,17 @@ PictureFacts QtFacts(QImageReader &reader)
     facts.UprightSize = OrientedSize(facts.StoredSize, facts.Orientation);
     if (facts.StoredSize.isValid() && !FitsAllocationLimit(facts.StoredSize))
         facts.Failure = PictureFailure::TooLarge;
+    if (facts.Format == "png") {
+        // Qt 6.4's PNG reader does not read the eXIf chunk's orientation.
+        QIODevice &file = *reader.device();
+        const qint64 readerAt = file.pos();
+        if (!file.seek(0))
+            return Refused(PictureFailure::Unreadable);
+        facts.Orientation = ReadPngChunks(file).Orientation;
+        facts.UprightSize = OrientedSize(facts.StoredSize, facts.Orientation);
+        if (!file.seek(readerAt))
+            return Refused(PictureFailure::Unreadable);
+    }
     if (facts.Format == "jpeg") {
         QIODevice &file = *reader.device();
         const qint64 readerAt = file.pos();
@@ -207,7 +220,7 @@ PictureFacts ReadPictureFacts(const QString &path)
     OpenedFile file(path);
     if (!file.Open)
         return Refused(PictureFailure::Unreadable);
-    if (const ForeignReader *foreign = ForeignReaderFor(file.Head))
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head, file.File))
         return ForeignFacts(*foreign, path);
     QImageReader reader;
     OpenQtReader(reader, file);
@@ -245,7 +258,7 @@ DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodeP
         result.Declined = true;
         return result;
     };
-    if (const ForeignReader *foreign = ForeignReaderFor(file.Head)) {
+    if (const ForeignReader *foreign = ForeignReaderFor(file.Head, file.File)) {
         facts = ForeignFacts(*foreign, path);
         if (facts.Failure != PictureFailure::None)
             return Failed(facts.Failure, facts);
@@ -277,11 +290,18 @@ DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodeP
         if (!reader.read(&raw.Picture) || raw.Picture.isNull())
             return Failed(PictureFailure::Damaged, facts);
         raw.Orientation = facts.Orientation;
-        // Only an embedded profile counts: Qt also makes a space up from a PNG's gamma alone.
-        if (!raw.Picture.colorSpace().iccProfile().isEmpty())
-            raw.Space = raw.Picture.colorSpace();
-        else if (file.File.seek(0)) {
-            // Qt drops a profile it cannot parse; lcms2 may still convert from it.
+        const QColorSpace space = raw.Picture.colorSpace();
+        if (facts.Format == "png") {
+            // Qt makes a space up from a PNG's gamma its own way, and libpng another: the chunks
+            // decide, alike for every PNG.
+            if (file.File.seek(0))
+                SetPngColour(raw, ReadPngChunks(file.File));
+        } else if (space.isValid()) {
+            raw.Space = space;
+        } else if (!space.iccProfile().isEmpty()) {
+            // Qt keeps a profile it cannot parse (a LUT-based one, say) in an invalid space.
+            raw.Icc = space.iccProfile();
+        } else if (file.File.seek(0)) {
             raw.Icc = EmbeddedIccProfile(file.File, facts.Format);
         }
     }
@@ -290,7 +310,9 @@ DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodeP
 
     DecodedPicture result;
     QImage &picture = raw.Picture;
-    if (raw.Space.isValid() || !raw.Icc.isEmpty())
+    if (raw.PngGamma > 0)
+        ConvertPngGammaToSrgb(picture, raw.PngGamma);
+    else if (raw.Space.isValid() || !raw.Icc.isEmpty())
         ConvertToSrgb(picture, raw.Space, raw.Icc);
     // In place: a new copy of a 24 MP picture costs forty times as much.
     picture.convertTo(QImage::Format_ARGB32_Premultiplied);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "picture/ColourProfile.h"
 #include "picture/Picture.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ struct RawPicture {
     int Orientation = 1; // EXIF orientation still to apply
     QColorSpace Space;   // the space Qt understood, or invalid
     QByteArray Icc;      // the embedded profile when Space is invalid; empty when there is none
+    double PngGamma = 0; // a PNG's gAMA value to convert from, for sRGB's primaries; 0 for none
     PictureFailure Failure = PictureFailure::None;
 };
 
@@ -36,6 +38,9 @@ struct ForeignReader {
     PictureFacts (*Facts)(const QString &path);
     // Decodes the first picture; the header was checked against the memory limit just before.
     RawPicture (*Decode)(const QString &path);
+    // Whether the file this reader recognises by its head is one it reads, where the head alone
+    // cannot tell; file is left at its start. None: every file it recognises.
+    bool (*Takes)(QIODevice &file) = nullptr;
 };
 
 [[nodiscard]] ForeignReader AvifReader();
@@ -43,6 +48,13 @@ struct ForeignReader {
 [[nodiscard]] ForeignReader JxlReader();
 // 16-bit PNGs without an alpha channel, which Qt 6.4 reads wrong when they have a tRNS chunk.
 [[nodiscard]] ForeignReader PngReader();
+// Grey + alpha TIFFs, whose alpha Qt 6.4 drops.
+[[nodiscard]] ForeignReader TiffReader();
+
+// Sets raw's colours from a PNG's chunks as browsers take them: the iCCP profile first, then
+// the sRGB chunk (nothing to convert), then gAMA with cHRM's primaries or else sRGB's; a file
+// with none of them is taken for sRGB. Every reader of PNGs takes them so, at every depth.
+void SetPngColour(RawPicture &raw, const PngChunks &chunks);
 
 // The first bytes of the file at path, enough for every signature the readers look for; empty
 // when it cannot be read.

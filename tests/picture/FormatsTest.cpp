@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+#include <vector>
+
 namespace orrelin {
 namespace {
 
@@ -19,14 +22,17 @@ QString Fixture(const char *name)
 }
 
 // Files made by tools/samples/make_format_fixtures.sh: each shows the upright quadrants at 64 x 32.
+// The cropped AVIFs hold them inside a magenta frame that their clean aperture cuts away (before
+// the turn, for the turned one); the constant-luminance one is converted by libheif.
 TEST(FormatsTest, ReadsAvifHeifAndJpegXlUpright)
 {
     const struct {
         const char *Name;
         const char *Format;
     } cases[] = {
-        {"quadrants.avif", "avif"}, {"turned.avif", "avif"}, {"mirrored.avif", "avif"},
-        {"quadrants.heic", "heif"}, {"turned.heic", "heif"}, {"quadrants.jxl", "jxl"},
+        {"quadrants.avif", "avif"}, {"turned.avif", "avif"},         {"mirrored.avif", "avif"},
+        {"cropped.avif", "avif"},   {"cropped-turned.avif", "avif"}, {"constant-luminance.avif", "avif"},
+        {"quadrants.heic", "heif"}, {"turned.heic", "heif"},         {"quadrants.jxl", "jxl"},
         {"turned.jxl", "jxl"},
     };
     for (const auto &c : cases) {
@@ -41,7 +47,11 @@ TEST(FormatsTest, ReadsAvifHeifAndJpegXlUpright)
         EXPECT_EQ(test::QuadrantFault(decoded.Picture), QString());
         const PicturePreview first = DecodeFirst(path, [](QSize full) { return full / 4; });
         EXPECT_EQ(first.FullSize, QSize(64, 32));
-        EXPECT_EQ(test::QuadrantFault(first.Picture), QString());
+        for (const auto &[way, picture] : test::DecodedOnEveryPath(path)) {
+            SCOPED_TRACE(way);
+            EXPECT_EQ(picture.size(), QSize(64, 32));
+            EXPECT_EQ(test::QuadrantFault(picture), QString());
+        }
     }
 }
 
@@ -60,6 +70,114 @@ TEST(FormatsTest, AWideGamutAvifShowsInSrgb)
         EXPECT_NEAR(seen.red(), p.Expected.red(), 4) << p.At.x() << "," << p.At.y();
         EXPECT_NEAR(seen.green(), p.Expected.green(), 4) << p.At.x() << "," << p.At.y();
         EXPECT_NEAR(seen.blue(), p.Expected.blue(), 4) << p.At.x() << "," << p.At.y();
+    }
+}
+
+// Colours a JPEG XL stores premultiplied by their alpha show as they were, not multiplied by it
+// a second time (premultiplied.jxl, from tools/samples/make_format_fixtures.sh).
+TEST(FormatsTest, AJpegXlWithPremultipliedAlphaShowsItsColours)
+{
+    const struct {
+        QPoint At;
+        QColor Shown;
+    } quarters[] = {{{16, 8}, QColor(255, 0, 0, 128)},
+                    {{48, 8}, QColor(0, 199, 0, 64)},
+                    {{16, 24}, QColor(40, 80, 240, 255)},
+                    {{48, 24}, QColor(250, 250, 250, 200)}};
+    for (const auto &[way, picture] : test::DecodedOnEveryPath(Fixture("premultiplied.jxl"))) {
+        SCOPED_TRACE(way);
+        ASSERT_EQ(picture.size(), QSize(64, 32));
+        for (const auto &q : quarters) {
+            const QColor seen = picture.pixelColor(q.At);
+            // Unpremultiplied from 8 bits: the fainter the alpha, the coarser the colour.
+            const int tolerance = 255 / q.Shown.alpha() + 1;
+            EXPECT_EQ(seen.alpha(), q.Shown.alpha()) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.red(), q.Shown.red(), tolerance) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.green(), q.Shown.green(), tolerance) << q.At.x() << "," << q.At.y();
+            EXPECT_NEAR(seen.blue(), q.Shown.blue(), tolerance) << q.At.x() << "," << q.At.y();
+        }
+    }
+}
+
+// A grey + alpha TIFF written with libtiff: four quarters of (grey, alpha) in 8-bit terms.
+QByteArray GreyAlphaTiff(const QString &path, int bits, bool associated, bool whiteIsZero, int compression,
+                         const int (&quarters)[4][2])
+{
+    TIFF *file = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!file)
+        return {};
+    const uint32_t width = 64;
+    const uint32_t height = 32;
+    const uint16_t extra[] = {uint16_t(associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA)};
+    TIFFSetField(file, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(file, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(file, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
+    TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, uint16_t(2));
+    TIFFSetField(file, TIFFTAG_PHOTOMETRIC,
+                 uint16_t(whiteIsZero ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK));
+    TIFFSetField(file, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(file, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+    TIFFSetField(file, TIFFTAG_COMPRESSION, uint16_t(compression));
+    TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    std::vector<uint8_t> line(width * 2 * size_t(bits / 8));
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const int *q = quarters[(y >= 16 ? 2 : 0) + (x >= 32 ? 1 : 0)];
+            const int alpha = q[1];
+            int grey = whiteIsZero ? 255 - q[0] : q[0];
+            if (associated)
+                grey = (grey * alpha + 127) / 255;
+            if (bits == 8) {
+                line[2 * x] = uint8_t(grey);
+                line[2 * x + 1] = uint8_t(alpha);
+            } else {
+                auto *samples = reinterpret_cast<uint16_t *>(line.data());
+                samples[2 * x] = uint16_t(grey * 257);
+                samples[2 * x + 1] = uint16_t(alpha * 257);
+            }
+        }
+        TIFFWriteScanline(file, line.data(), y, 0);
+    }
+    TIFFClose(file);
+    return test::ReadAll(path);
+}
+
+// Qt 6.4 shows grey + alpha TIFFs opaque; libtiff reads their alpha, at both depths, associated or not.
+TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
+{
+    const int quarters[4][2] = {{200, 255}, {100, 128}, {30, 64}, {250, 200}};
+    const struct {
+        const char *Name;
+        int Bits;
+        bool Associated;
+        bool WhiteIsZero;
+        int Compression;
+    } cases[] = {
+        {"grey8.tif", 8, false, false, COMPRESSION_NONE},
+        {"grey8-associated.tif", 8, true, false, COMPRESSION_NONE},
+        {"grey8-lzw.tif", 8, false, false, COMPRESSION_LZW},
+        {"grey8-white-is-zero.tif", 8, false, true, COMPRESSION_NONE},
+        {"grey16.tif", 16, false, false, COMPRESSION_NONE},
+        {"grey16-associated-deflate.tif", 16, true, false, COMPRESSION_ADOBE_DEFLATE},
+    };
+    const QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QString::fromUtf8(c.Name));
+        ASSERT_FALSE(
+            GreyAlphaTiff(path, c.Bits, c.Associated, c.WhiteIsZero, c.Compression, quarters).isEmpty());
+        EXPECT_EQ(ReadPictureFacts(path).UprightSize, QSize(64, 32));
+        for (const auto &[way, picture] : test::DecodedOnEveryPath(path)) {
+            SCOPED_TRACE(way);
+            ASSERT_EQ(picture.size(), QSize(64, 32));
+            for (int i = 0; i < 4; ++i) {
+                const QColor seen = picture.pixelColor(16 + 32 * (i % 2), 8 + 16 * (i / 2));
+                const int tolerance = 255 / quarters[i][1] + 1;
+                EXPECT_NEAR(seen.alpha(), quarters[i][1], 1) << i;
+                EXPECT_NEAR(seen.red(), quarters[i][0], tolerance) << i;
+                EXPECT_EQ(seen.red(), seen.blue()) << i;
+            }
+        }
     }
 }
 

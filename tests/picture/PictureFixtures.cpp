@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "PictureFixtures.h"
 
+#include "picture/PictureAhead.h"
+#include "picture/PictureLoad.h"
+
 #include <QBuffer>
 #include <QColor>
+#include <QTest>
 
+#include <csetjmp>
+#include <png.h>
 #include <vector>
 #include <zlib.h>
 
@@ -78,17 +84,21 @@ QByteArray Encoded(const QImage &picture, const char *format, int quality)
     return data;
 }
 
+QByteArray ExifWithOrientation(int orientation)
+{
+    // A big-endian TIFF header, one directory of one SHORT entry (0x0112), no next directory.
+    return QByteArray::fromHex("4d4d002a00000008"
+                               "0001"
+                               "011200030000000100") +
+           char(orientation) +
+           QByteArray::fromHex("0000"
+                               "00000000");
+}
+
 QByteArray JpegWithOrientation(const QImage &picture, int orientation)
 {
     const QByteArray jpeg = Encoded(picture, "jpg");
-    // A big-endian TIFF header, one directory of one SHORT entry (0x0112), no next directory.
-    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008"
-                                                "0001"
-                                                "011200030000000100") +
-                            char(orientation) +
-                            QByteArray::fromHex("0000"
-                                                "00000000");
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    const QByteArray body = QByteArray("Exif\0\0", 6) + ExifWithOrientation(orientation);
     const int length = int(body.size()) + 2;
     const QByteArray segment = QByteArray::fromHex("ffe1") + char(length >> 8) + char(length & 0xFF) + body;
     // Right after the start of image, where cameras put it.
@@ -169,6 +179,102 @@ QByteArray Png16WithTransparentColour(bool grey, QColor colour, QSize size)
     AppendChunk(png, "IDAT", qCompress(rows).mid(4)); // qCompress is zlib with a length in front
     AppendChunk(png, "IEND", {});
     return png;
+}
+
+namespace {
+
+void AppendToArray(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char *>(data), qsizetype(length));
+}
+
+void Flushed(png_structp) {}
+
+// Only plain values in this frame: libpng leaves it by longjmp on an error.
+bool WriteRows(const PngLayout &layout, png_bytepp rows, QByteArray &out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendToArray, Flushed);
+    const int type =
+        (layout.Grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB) | (layout.Alpha ? PNG_COLOR_MASK_ALPHA : 0);
+    png_set_IHDR(png, info, png_uint_32(layout.Size.width()), png_uint_32(layout.Size.height()), layout.Depth,
+                 type, layout.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.Gamma > 0)
+        png_set_gAMA_fixed(png, info, png_fixed_point(layout.Gamma * 100000 + 0.5));
+    if (!layout.Icc.isEmpty())
+        png_set_iCCP(png, info, "test", PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(layout.Icc.constData()),
+                     png_uint_32(layout.Icc.size()));
+    if (!layout.Exif.isEmpty())
+        png_set_eXIf_1(png, info, png_uint_32(layout.Exif.size()),
+                       reinterpret_cast<png_bytep>(const_cast<char *>(layout.Exif.constData())));
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+QByteArray WritePng(const PngLayout &layout, const std::function<int(int, int, int)> &sample)
+{
+    const int channels = (layout.Grey ? 1 : 3) + (layout.Alpha ? 1 : 0);
+    const int bytes = layout.Depth / 8;
+    std::vector<std::vector<png_byte>> rows(size_t(layout.Size.height()));
+    std::vector<png_bytep> rowPointers;
+    for (int y = 0; y < layout.Size.height(); ++y) {
+        std::vector<png_byte> &row = rows[size_t(y)];
+        for (int x = 0; x < layout.Size.width(); ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int value = sample(x, y, c);
+                if (bytes == 2)
+                    row.push_back(png_byte(value >> 8));
+                row.push_back(png_byte(value & 0xFF));
+            }
+        }
+        rowPointers.push_back(row.data());
+    }
+    QByteArray out;
+    if (!WriteRows(layout, rowPointers.data(), out))
+        return {};
+    if (layout.Srgb) {
+        // Put in by hand, right after the header: libpng refuses an sRGB chunk beside a gAMA that
+        // is not sRGB's, and such files are what the reader must judge.
+        QByteArray chunk;
+        AppendChunk(chunk, "sRGB", QByteArray(1, 0));
+        out.insert(8 + 25, chunk);
+    }
+    if (layout.Padding > 0) {
+        QByteArray chunk;
+        AppendChunk(chunk, "prVt", QByteArray(layout.Padding, 0));
+        out.insert(8 + 25, chunk);
+    }
+    return out;
+}
+
+std::vector<std::pair<const char *, QImage>> DecodedOnEveryPath(const QString &path)
+{
+    using namespace std::chrono_literals;
+    std::vector<std::pair<const char *, QImage>> pictures;
+    pictures.emplace_back("first decode", DecodeFirst(path, [](QSize full) { return full / 4; }).Picture);
+    pictures.emplace_back("full decode", LoadPicture(path));
+    PictureAhead ahead(qint64(1) << 26, 0ns);
+    ahead.Want({path});
+    if (QTest::qWaitFor([&] { return ahead.IsIdle(); }, 20000)) {
+        const std::optional<PictureWithHalves> taken = ahead.Take(path);
+        pictures.emplace_back("decode ahead", taken ? taken->Picture : QImage());
+    } else {
+        pictures.emplace_back("decode ahead", QImage());
+    }
+    return pictures;
 }
 
 } // namespace orrelin::test
