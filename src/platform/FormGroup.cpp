@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FormGroup.h"
 
+#include "platform/CompositorWatch.h"
 #include "platform/Form.h"
 #include "platform/WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+
+// After Qt: X11 headers define macros that break Qt code.
+#include <xcb/xcb.h>
 
 namespace orrelin {
 
@@ -40,7 +45,8 @@ constexpr size_t RequestsKept = 16;
 
 } // namespace
 
-FormGroup::FormGroup() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+FormGroup::FormGroup()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Compositing(new CompositorWatch(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -150,15 +156,32 @@ void FormGroup::Sync()
     }
 }
 
-bool FormGroup::StartSystemMove()
+bool FormGroup::AskSystemMove(QPoint from)
 {
-    QWindow *native = windowHandle();
-    MovingBySystem = native && isVisible() && native->startSystemMove();
-    return MovingBySystem;
+    if (!SystemMoveFrom && (!windowHandle() || !isVisible() || !SystemMoveSupported()))
+        return false;
+    SystemMoveFrom = from;
+    StartSystemMoveWhenPlaced();
+    return true;
+}
+
+void FormGroup::StartSystemMoveWhenPlaced()
+{
+    // A manager counts the move from where it believes the window stands, and the pointer
+    // from the point we give: both must be those of the placement the last step made.
+    if (!SystemMoveFrom || PlacedByManager != Covered.topLeft() || QCursor::pos() != *SystemMoveFrom)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QPoint root(qRound(SystemMoveFrom->x() * ratio), qRound(SystemMoveFrom->y() * ratio));
+    SystemMoveFrom.reset();
+    MovingBySystem = isVisible() && orrelin::StartSystemMove(winId(), root);
+    if (MovingBySystem)
+        Q_EMIT SystemMoveStarted();
 }
 
 void FormGroup::SystemMoveReleased()
 {
+    SystemMoveFrom.reset();
     if (std::exchange(MovingBySystem, false))
         CancelSystemMoveResize(winId());
 }
@@ -208,6 +231,24 @@ bool FormGroup::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+bool FormGroup::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (eventType == "xcb_generic_event_t") {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // Only the manager's own (sent) notices give the place on the screen; the server's give
+        // the place within the manager's frame.
+        constexpr quint8 Sent = 0x80;
+        if (event->response_type == (XCB_CONFIGURE_NOTIFY | Sent)) {
+            const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
+            const qreal ratio = devicePixelRatioF();
+            PlacedByManager = QPoint(qRound(configure->x / ratio), qRound(configure->y / ratio));
+            // After Qt has taken the news in, so that a move by the manager moved the model first.
+            QMetaObject::invokeMethod(this, &FormGroup::StartSystemMoveWhenPlaced, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 bool FormGroup::eventFilter(QObject *watched, QEvent *event)

@@ -38,7 +38,8 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("ORRELIN_E2E_WM"))
             GTEST_SKIP() << "run by the window-manager matrix, which sets ORRELIN_E2E_WM";
-        const QString binaries[][2] = {{QStringLiteral("openbox"), QStringLiteral("openbox")},
+        const QString binaries[][2] = {{QStringLiteral("fluxbox"), QStringLiteral("fluxbox")},
+                                       {QStringLiteral("openbox"), QStringLiteral("openbox")},
                                        {QStringLiteral("xfwm4"), QStringLiteral("xfwm4")},
                                        {QStringLiteral("metacity"), QStringLiteral("metacity")},
                                        {QStringLiteral("kwin"), QStringLiteral("kwin_x11")}};
@@ -48,7 +49,8 @@ protected:
         }
         ASSERT_TRUE(Folder.isValid());
         ASSERT_TRUE(test::InstallProgram(Folder.path()));
-        Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager);
+        Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager,
+                                                 !StartsWithoutCompositor());
         ASSERT_TRUE(Server->IsRunning()) << "Xvfb could not be started";
         if (HasManager()) {
             ASSERT_TRUE(Server->WindowManagerReady()) << Manager.toStdString() << " did not start";
@@ -71,6 +73,69 @@ protected:
     }
 
     [[nodiscard]] bool HasManager() const { return Manager != u"none"; }
+    // The managers that do not composite: the group first shows with no compositing manager at
+    // all, then xcompmgr comes.
+    [[nodiscard]] bool StartsWithoutCompositor() const { return Manager == u"none" || Manager == u"fluxbox"; }
+
+    // The darkest grey of the skin's frame pixels of at least half alpha in their own colour, in
+    // either look: the skin's rim, as it shows where nothing composites.
+    [[nodiscard]] int RimGrey() const
+    {
+        int darkest = 255;
+        const QDir skin(Folder.filePath(QStringLiteral("Skins/Default")));
+        for (const QString &name : skin.entryList({QStringLiteral("*top.png"), QStringLiteral("*middle.png"),
+                                                   QStringLiteral("*bottom.png")})) {
+            const QImage image = LoadPicture(skin.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) >= 128)
+                        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                }
+            }
+        }
+        return darkest;
+    }
+
+    // The four corners of the group in the screenshot, from 3 pixels outside to 12 inside, side
+    // by side in one picture.
+    [[nodiscard]] static QImage Corners(const QImage &shot, const QRect &group)
+    {
+        constexpr int Outside = 3, Side = 15;
+        QImage corners(Side * 4, Side, QImage::Format_RGB32);
+        const QPoint origins[] = {group.topLeft() - QPoint(Outside, Outside),
+                                  group.topRight() + QPoint(Outside + 1 - Side, -Outside),
+                                  group.bottomLeft() + QPoint(-Outside, Outside + 1 - Side),
+                                  group.bottomRight() + QPoint(Outside + 1 - Side, Outside + 1 - Side)};
+        for (int n = 0; n < 4; ++n) {
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    const QPoint at = origins[n] + QPoint(x, y);
+                    corners.setPixel(n * Side + x, y, shot.rect().contains(at) ? shot.pixel(at) : 0);
+                }
+            }
+        }
+        return corners;
+    }
+
+    // Why the group's corners in the screenshot show a pixel darker than both the skin's rim and
+    // the screen around (a soft edge drawn against black); empty when none does.
+    [[nodiscard]] static QString DarkRimFault(const QImage &shot, const QRect &group, int rimGrey)
+    {
+        const int floor = std::min(rimGrey, qGray(shot.pixel(5, shot.height() - 5))) - 2;
+        const QImage corners = Corners(shot, group);
+        for (int y = 0; y < corners.height(); ++y) {
+            for (int x = 0; x < corners.width(); ++x) {
+                if (qGray(corners.pixel(x, y)) < floor)
+                    return QStringLiteral("corner %1 has grey %2 at %3, %4, darker than %5")
+                        .arg(x / corners.height() + 1)
+                        .arg(qGray(corners.pixel(x, y)))
+                        .arg(x % corners.height())
+                        .arg(y)
+                        .arg(floor + 2);
+            }
+        }
+        return {};
+    }
 
     QString X(const QString &program, const QStringList &arguments) const
     {
@@ -143,19 +208,14 @@ protected:
                QTest::qWaitFor([&] { return Geometry(window).size() == size; }, 5000);
     }
 
-    // A drag of the title bar or a border: each step waits for the window to be at(movement so
-    // far), within slack pixels of its place.
+    // A drag of the title bar or a border, its first step firstStep pixels long: each step waits
+    // for the window to be exactly at(movement so far).
     bool Drag(const QString &window, QPoint from, QPoint delta, const std::function<QRect(QPoint)> &at,
-              int slack = 0) const
+              int firstStep = 1) const
     {
         return Server->Drag(
             from, delta, [&] { return PressTaken(window); },
-            [&](QPoint moved) {
-                const QRect want = at(moved);
-                const QRect now = Geometry(window);
-                return now.size() == want.size() && std::abs(now.x() - want.x()) <= slack &&
-                       std::abs(now.y() - want.y()) <= slack;
-            });
+            [&](QPoint moved) { return Geometry(window) == at(moved); }, 5000, firstStep);
     }
 
     bool HoverOver(const QString &window, int n) const
@@ -219,6 +279,27 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     const QString window = ProgramWindows().front();
     ASSERT_TRUE(WaitForGeometry(window, group)) << "it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(WaitForFrames(group)) << "frames at start";
+    if (StartsWithoutCompositor()) {
+        // Nothing composites: the soft edges are cut off at half alpha and the rest drawn
+        // opaque, with no dark rim. A compositing manager that starts brings them back, and one
+        // that stops takes them away again, while the program runs.
+        ASSERT_FALSE(Server->CompositorRuns());
+        const int rim = RimGrey();
+        const QImage hard = Server->Screenshot();
+        EXPECT_EQ(DarkRimFault(hard, group, rim), QString()) << "without a compositing manager";
+        const QImage hardCorners = Corners(hard, group);
+        ASSERT_TRUE(Server->StartCompositor());
+        const QImage soft = Server->WaitForScreen(
+            [&](const QImage &shot) { return Corners(shot, group) != hardCorners; }, 5000);
+        EXPECT_NE(Corners(soft, group), hardCorners) << "no soft edges with xcompmgr";
+        EXPECT_EQ(DarkRimFault(soft, group, rim), QString()) << "with xcompmgr";
+        Server->StopCompositor();
+        const QImage hardAgain = Server->WaitForScreen(
+            [&](const QImage &shot) { return Corners(shot, group) == hardCorners; }, 5000);
+        EXPECT_EQ(Corners(hardAgain, group), hardCorners) << "soft edges after xcompmgr stopped";
+        ASSERT_TRUE(Server->StartCompositor());
+        EXPECT_TRUE(WaitForFrames(group)) << "frames once composited";
+    }
     if (HasManager()) {
         EXPECT_EQ(ManagedWindows(), 1) << "one client of the window manager";
         EXPECT_EQ(X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed(), window)
@@ -263,18 +344,26 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         EXPECT_TRUE(WaitForFrames(group)) << "frames while another application is active";
     }
 
-    // A title-bar drag lands where the pointer leaves it: exactly with no window manager, else
-    // within the pixel of the drag's first step.
-    const QRect beforeDrag = group;
-    EXPECT_TRUE(Drag(
-        window, TitleSpot(group), QPoint(63, 41), [&](QPoint moved) { return beforeDrag.translated(moved); },
-        HasManager() ? 1 : 0))
-        << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
-    group.translate(63, 41);
-    EXPECT_TRUE(WaitForGeometry(window, group, 5000, HasManager() ? 1 : 0))
-        << "dragged to " << RectText(Geometry(window));
-    group = Geometry(window);
-    EXPECT_TRUE(WaitForFrames(group)) << "frames after the drag";
+    // A title-bar drag lands exactly where the pointer leaves it, whether it starts with a
+    // twitch or a jump: a window manager that takes the drag over counts from where the
+    // program's own first step left the window and the pointer.
+    const struct {
+        int FirstStep;
+        QPoint Delta;
+    } drags[] = {{1, QPoint(163, 101)}, {20, QPoint(-100, -60)}};
+    for (const auto &drag : drags) {
+        const QRect beforeDrag = group;
+        EXPECT_TRUE(Drag(
+            window, TitleSpot(group), drag.Delta, [&](QPoint moved) { return beforeDrag.translated(moved); },
+            drag.FirstStep))
+            << "the window did not follow the drag with a first step of " << drag.FirstStep
+            << "; it stands at " << RectText(Geometry(window));
+        group.translate(drag.Delta);
+        EXPECT_TRUE(WaitForGeometry(window, group)) << "dragged to " << RectText(Geometry(window));
+        group = Geometry(window);
+        EndDoubleClick(group);
+    }
+    EXPECT_TRUE(WaitForFrames(group)) << "frames after the drags";
 
     // A flick: pressed, moved and released at once, before a window manager can take the pointer.
     // Wherever the window ends, the move is over: the pointer moved afterwards leaves it there.
