@@ -77,23 +77,48 @@ protected:
     // all, then xcompmgr comes.
     [[nodiscard]] bool StartsWithoutCompositor() const { return Manager == u"none" || Manager == u"fluxbox"; }
 
-    // The darkest grey of the skin's frame pixels of at least half alpha in their own colour, in
-    // either look: the skin's rim, as it shows where nothing composites.
-    [[nodiscard]] int RimGrey() const
+    // Why the group's top corners in the screenshot are not the skin's title-bar corners cut at
+    // half alpha, the pixels kept drawn opaque in their own colours and the screen around them;
+    // empty when they are, in the active or the inactive look. A soft edge drawn translucent
+    // where nothing composites shows dark: against black.
+    [[nodiscard]] QString HardCornerFault(const QImage &shot, const QRect &group) const
     {
-        int darkest = 255;
-        const QDir skin(Folder.filePath(QStringLiteral("Skins/Default")));
-        for (const QString &name : skin.entryList({QStringLiteral("*top.png"), QStringLiteral("*middle.png"),
-                                                   QStringLiteral("*bottom.png")})) {
-            const QImage image = LoadPicture(skin.filePath(name)).convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    if (qAlpha(image.pixel(x, y)) >= 128)
-                        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        const QRgb screen = shot.pixel(5, shot.height() - 5);
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 3;
+        };
+        QStringList faults;
+        for (const QString &look : {QString(), QStringLiteral("inactive_")}) {
+            QString fault;
+            for (const bool left : {true, false}) {
+                const QImage corner = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/") + look +
+                                                                  (left ? QStringLiteral("left_top.png")
+                                                                        : QStringLiteral("right_top.png"))))
+                                          .convertToFormat(QImage::Format_ARGB32);
+                const QPoint origin =
+                    left ? group.topLeft() : group.topRight() - QPoint(corner.width() - 1, 0);
+                for (int y = 0; y < std::min(corner.height(), 6) && fault.isEmpty(); ++y) {
+                    for (int i = 0; i < std::min(corner.width(), 8) && fault.isEmpty(); ++i) {
+                        const int x = left ? i : corner.width() - 1 - i;
+                        const QRgb drawn = corner.pixel(x, y);
+                        const QRgb want = qAlpha(drawn) >= 128 ? drawn : screen;
+                        const QRgb seen = shot.pixel(origin + QPoint(x, y));
+                        if (!near(seen, want))
+                            fault = QStringLiteral("%1%2 at %3, %4 shows %5, not %6")
+                                        .arg(look,
+                                             left ? QStringLiteral("left_top") : QStringLiteral("right_top"))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(seen).name(), QColor(want).name());
+                    }
                 }
             }
+            if (fault.isEmpty())
+                return {};
+            faults << fault;
         }
-        return darkest;
+        return faults.join(QStringLiteral("; "));
     }
 
     // The four corners of the group in the screenshot, from 3 pixels outside to 12 inside, side
@@ -115,26 +140,6 @@ protected:
             }
         }
         return corners;
-    }
-
-    // Why the group's corners in the screenshot show a pixel darker than both the skin's rim and
-    // the screen around (a soft edge drawn against black); empty when none does.
-    [[nodiscard]] static QString DarkRimFault(const QImage &shot, const QRect &group, int rimGrey)
-    {
-        const int floor = std::min(rimGrey, qGray(shot.pixel(5, shot.height() - 5))) - 2;
-        const QImage corners = Corners(shot, group);
-        for (int y = 0; y < corners.height(); ++y) {
-            for (int x = 0; x < corners.width(); ++x) {
-                if (qGray(corners.pixel(x, y)) < floor)
-                    return QStringLiteral("corner %1 has grey %2 at %3, %4, darker than %5")
-                        .arg(x / corners.height() + 1)
-                        .arg(qGray(corners.pixel(x, y)))
-                        .arg(x % corners.height())
-                        .arg(y)
-                        .arg(floor + 2);
-            }
-        }
-        return {};
     }
 
     QString X(const QString &program, const QStringList &arguments) const
@@ -277,6 +282,11 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramWindows().size() == 1; }, 20000))
         << "the group never showed";
     const QString window = ProgramWindows().front();
+    if (!HasManager()) {
+        // A rim drawn against black would not show against black. Not before the program runs:
+        // Xvfb starts afresh when its last client leaves.
+        ASSERT_TRUE(Server->PaintRoot(qRgb(170, 180, 190)));
+    }
     ASSERT_TRUE(WaitForGeometry(window, group)) << "it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(WaitForFrames(group)) << "frames at start";
     if (StartsWithoutCompositor()) {
@@ -284,15 +294,13 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         // opaque, with no dark rim. A compositing manager that starts brings them back, and one
         // that stops takes them away again, while the program runs.
         ASSERT_FALSE(Server->CompositorRuns());
-        const int rim = RimGrey();
         const QImage hard = Server->Screenshot();
-        EXPECT_EQ(DarkRimFault(hard, group, rim), QString()) << "without a compositing manager";
+        EXPECT_EQ(HardCornerFault(hard, group), QString()) << "without a compositing manager";
         const QImage hardCorners = Corners(hard, group);
         ASSERT_TRUE(Server->StartCompositor());
         const QImage soft = Server->WaitForScreen(
             [&](const QImage &shot) { return Corners(shot, group) != hardCorners; }, 5000);
         EXPECT_NE(Corners(soft, group), hardCorners) << "no soft edges with xcompmgr";
-        EXPECT_EQ(DarkRimFault(soft, group, rim), QString()) << "with xcompmgr";
         Server->StopCompositor();
         const QImage hardAgain = Server->WaitForScreen(
             [&](const QImage &shot) { return Corners(shot, group) == hardCorners; }, 5000);

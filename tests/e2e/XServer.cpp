@@ -120,6 +120,24 @@ void XServer::StopCompositor()
     static_cast<void>(QTest::qWaitFor([&] { return !CompositorRuns(); }, 5000));
 }
 
+bool XServer::PaintRoot(QRgb colour) const
+{
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen) {
+        const quint32 pixel = colour & 0xFFFFFF; // the 24-bit TrueColor visual Xvfb is started with
+        xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
+        // A round trip: the root is painted when this returns.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return screen != nullptr;
+}
+
 bool XServer::CompositorRuns() const
 {
     const QByteArray display = Display.toUtf8();

@@ -41,6 +41,8 @@ public:
     // manager, or none; StartCompositor is false when it did not come.
     bool StartCompositor();
     void StopCompositor();
+    // Gives the bare root window a colour of its own in place of Xvfb's black.
+    bool PaintRoot(QRgb colour) const;
     // Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection.
     [[nodiscard]] bool CompositorRuns() const;
     // The environment of a client of this server on the xcb platform.
