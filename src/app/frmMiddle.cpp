@@ -9,6 +9,7 @@
 #include "picture/Animation.h"
 #include "picture/Picture.h"
 #include "platform/Application.h"
+#include "platform/FormGroup.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
@@ -73,6 +74,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
+    connect(&Group(), &FormGroup::SystemMoveEnded, this,
+            [this] { ApplicationStateChanged(qApp->applicationState()); });
     InstallKeyFilter();
 }
 

@@ -182,8 +182,16 @@ void FormGroup::StartSystemMoveWhenPlaced()
 void FormGroup::SystemMoveReleased()
 {
     SystemMoveFrom.reset();
-    if (std::exchange(MovingBySystem, false))
+    if (MovingBySystem) {
         CancelSystemMoveResize(winId());
+        EndSystemMove();
+    }
+}
+
+void FormGroup::EndSystemMove()
+{
+    if (std::exchange(MovingBySystem, false))
+        Q_EMIT SystemMoveEnded();
 }
 
 void FormGroup::Moved(QPoint at)
@@ -225,7 +233,7 @@ bool FormGroup::event(QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::Enter:
     case QEvent::WindowActivate:
-        MovingBySystem = false;
+        EndSystemMove();
         break;
     default:
         break;

@@ -61,6 +61,10 @@ public:
 Q_SIGNALS:
     // The window manager was asked to move the window and said it would; the pointer is its own.
     void SystemMoveStarted();
+    // The move asked of the window manager is over: the button is up, or the pointer or the
+    // keyboard came back. A manager takes the keyboard while it moves a window, and the
+    // application looks inactive meanwhile although the window stays the active one.
+    void SystemMoveEnded();
 
 protected:
     bool event(QEvent *event) override;
@@ -69,6 +73,7 @@ protected:
 
 private:
     void StartSystemMoveWhenPlaced();
+    void EndSystemMove();
 
     // The window stands elsewhere than asked, as when the window manager moved it: every form
     // travels by the same distance, so the model follows the window.

@@ -77,6 +77,19 @@ protected:
     // all, then xcompmgr comes.
     [[nodiscard]] bool StartsWithoutCompositor() const { return Manager == u"none" || Manager == u"fluxbox"; }
 
+    // Whether the group's minimise button shows its active look in the screenshot.
+    [[nodiscard]] bool LooksActive(const QImage &shot, const QRect &group) const
+    {
+        const QImage &active = Layout->ButtonPicture;
+        const QPoint centre = ButtonCentre(group, 2);
+        if (active.isNull() || !shot.rect().contains(centre))
+            return false;
+        const QColor seen = shot.pixelColor(centre);
+        const QColor drawn = active.pixelColor(active.width() / 2, active.height() / 2);
+        return std::abs(seen.red() - drawn.red()) <= 3 && std::abs(seen.green() - drawn.green()) <= 3 &&
+               std::abs(seen.blue() - drawn.blue()) <= 3;
+    }
+
     // Why the group's top corners in the screenshot are not the skin's title-bar corners cut at
     // half alpha, the pixels kept drawn opaque in their own colours and the screen around them;
     // empty when they are, in the active or the inactive look. A soft edge drawn translucent
@@ -355,17 +368,31 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     // A title-bar drag lands exactly where the pointer leaves it, whether it starts with a
     // twitch or a jump: a window manager that takes the drag over counts from where the
     // program's own first step left the window and the pointer.
+    // The second drag starts with the group active, and it looks active at every step: a
+    // window manager that takes the keyboard for the move leaves the look alone.
+    // Away from the other application's window, which some managers snap to.
     const struct {
         int FirstStep;
         QPoint Delta;
-    } drags[] = {{1, QPoint(163, 101)}, {20, QPoint(-100, -60)}};
+    } drags[] = {{1, QPoint(163, -61)}, {20, QPoint(-100, 40)}};
     for (const auto &drag : drags) {
         const QRect beforeDrag = group;
-        EXPECT_TRUE(Drag(
-            window, TitleSpot(group), drag.Delta, [&](QPoint moved) { return beforeDrag.translated(moved); },
-            drag.FirstStep))
+        const bool watchLook = &drag != drags;
+        int inactiveSteps = 0;
+        EXPECT_TRUE(Server->Drag(
+            TitleSpot(group), drag.Delta, [&] { return PressTaken(window); },
+            [&](QPoint moved) {
+                const QRect want = beforeDrag.translated(moved);
+                if (Geometry(window) != want)
+                    return false;
+                if (watchLook && !LooksActive(Server->Screenshot(), want))
+                    ++inactiveSteps;
+                return true;
+            },
+            5000, drag.FirstStep))
             << "the window did not follow the drag with a first step of " << drag.FirstStep
             << "; it stands at " << RectText(Geometry(window));
+        EXPECT_EQ(inactiveSteps, 0) << "steps of the drag in the inactive look";
         group.translate(drag.Delta);
         EXPECT_TRUE(WaitForGeometry(window, group)) << "dragged to " << RectText(Geometry(window));
         group = Geometry(window);
