@@ -218,13 +218,21 @@ bool FormGroup::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Move:
-        Moved(geometry().topLeft());
+        // A manager that maximises moves and sizes the window at once: that is no move of the
+        // group, which the next sync puts back where and as it was.
+        if (geometry().size() == Holdable(Covered).size())
+            Moved(geometry().topLeft());
+        else
+            QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
         break;
     case QEvent::Show:
     case QEvent::WindowStateChange:
         // Restored or shown from outside (a taskbar, showNormal): the window shows what the
         // forms show, and not at all when none does.
         QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
+        // A manager that maximises all the same is told no: the group keeps its place and size.
+        if (windowState() & Qt::WindowMaximized)
+            setWindowState(windowState() & ~Qt::WindowMaximized);
         if (event->type() == QEvent::WindowStateChange && !Members.empty()) {
             QWindowStateChangeEvent toFounder(static_cast<QWindowStateChangeEvent *>(event)->oldState());
             QCoreApplication::sendEvent(Members.front(), &toFounder);

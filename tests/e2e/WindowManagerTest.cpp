@@ -400,6 +400,22 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     }
     EXPECT_TRUE(WaitForFrames(group)) << "frames after the drags";
 
+    if (HasManager()) {
+        // The manager's maximise is declined: the group's size is the picture's and the skin's
+        // (full screen is the program's own). Asked to maximise, and then to stop, the window
+        // stays where it stands at its size.
+        for (const bool maximised : {true, false}) {
+            ASSERT_TRUE(Server->AskMaximise(window, maximised));
+            // The manager has handled the request once a key sent after it reached the program.
+            EXPECT_TRUE(PressTaken(window));
+            EXPECT_EQ(Geometry(window), group) << (maximised ? "maximised" : "unmaximised");
+            EXPECT_FALSE(
+                X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+                    .contains(QStringLiteral("MAXIMIZED")));
+        }
+        EXPECT_TRUE(WaitForFrames(group)) << "frames after the manager's maximise";
+    }
+
     // A flick: pressed, moved and released at once, before a window manager can take the pointer.
     // Wherever the window ends, the move is over: the pointer moved afterwards leaves it there.
     // Not under xfwm4: after such a flick it takes the next drags and clicks itself, whether or

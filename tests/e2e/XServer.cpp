@@ -138,6 +138,39 @@ bool XServer::PaintRoot(QRgb colour) const
     return screen != nullptr;
 }
 
+bool XServer::AskMaximise(const QString &window, bool maximised) const
+{
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const auto atom = [&](const QByteArray &name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    if (screen) {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xcb_window_t(window.toULong());
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = maximised ? 1 : 0; // add or remove
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2; // as a pager or a user's tool
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return screen != nullptr;
+}
+
 bool XServer::CompositorRuns() const
 {
     const QByteArray display = Display.toUtf8();

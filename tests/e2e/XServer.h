@@ -41,6 +41,8 @@ public:
     // manager, or none; StartCompositor is false when it did not come.
     bool StartCompositor();
     void StopCompositor();
+    // Asks the window manager to maximise the window both ways, or to stop, as wmctrl -b does.
+    bool AskMaximise(const QString &window, bool maximised) const;
     // Gives the bare root window a colour of its own in place of Xvfb's black.
     bool PaintRoot(QRgb colour) const;
     // Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection.
