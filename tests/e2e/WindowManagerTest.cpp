@@ -96,7 +96,6 @@ protected:
     // where nothing composites shows dark: against black.
     [[nodiscard]] QString HardCornerFault(const QImage &shot, const QRect &group) const
     {
-        const QRgb screen = shot.pixel(5, shot.height() - 5);
         const auto near = [](QRgb a, QRgb b) {
             return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
                    std::abs(qBlue(a) - qBlue(b)) <= 3;
@@ -111,6 +110,9 @@ protected:
                                           .convertToFormat(QImage::Format_ARGB32);
                 const QPoint origin =
                     left ? group.topLeft() : group.topRight() - QPoint(corner.width() - 1, 0);
+                // The screen just outside the corner: a manager's wallpaper may not be even.
+                const QRgb screen =
+                    shot.pixel(left ? group.topLeft() - QPoint(2, 2) : group.topRight() + QPoint(2, -2));
                 for (int y = 0; y < std::min(corner.height(), 6) && fault.isEmpty(); ++y) {
                     for (int i = 0; i < std::min(corner.width(), 8) && fault.isEmpty(); ++i) {
                         const int x = left ? i : corner.width() - 1 - i;
@@ -406,12 +408,19 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         // stays where it stands at its size.
         for (const bool maximised : {true, false}) {
             ASSERT_TRUE(Server->AskMaximise(window, maximised));
-            // The manager has handled the request once a key sent after it reached the program.
-            EXPECT_TRUE(PressTaken(window));
-            EXPECT_EQ(Geometry(window), group) << (maximised ? "maximised" : "unmaximised");
-            EXPECT_FALSE(
-                X(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
-                    .contains(QStringLiteral("MAXIMIZED")));
+            // The manager handles its messages in order: once it has activated the window, it
+            // has handled the maximise, and what follows is the program's answer.
+            X(QStringLiteral("xdotool"),
+              {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return Geometry(window) == group &&
+                           !X(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+                                .contains(QStringLiteral("MAXIMIZED"));
+                },
+                5000))
+                << (maximised ? "maximised" : "unmaximised") << " to " << RectText(Geometry(window));
         }
         EXPECT_TRUE(WaitForFrames(group)) << "frames after the manager's maximise";
     }
@@ -518,7 +527,15 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     const int down = ScreenSize.height() - group.bottom() + 60;
     // Each step goes down as far as the pointer; under a window manager it may stop at the
     // screen's edge.
-    const int room = ScreenSize.height() - 1 - group.bottom();
+    // ... or at the bottom of its work area, above a panel of its own.
+    const QStringList workArea =
+        X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+            .section(u'=', 1)
+            .split(u',', Qt::SkipEmptyParts);
+    const int bottom = HasManager() && workArea.size() >= 4
+                           ? workArea[1].trimmed().toInt() + workArea[3].trimmed().toInt()
+                           : ScreenSize.height();
+    const int room = bottom - 1 - group.bottom();
     const QRect beforeEdge = group;
     EXPECT_TRUE(Server->Drag(
         TitleSpot(group), QPoint(0, down), [&] { return PressTaken(window); },
