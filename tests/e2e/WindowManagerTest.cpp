@@ -493,8 +493,12 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
             const QStringList order = Stacking();
             return order.indexOf(window) > order.indexOf(other);
         };
+        // Not under fluxbox: with its default settings a click in the group focuses it and
+        // leaves the stacking as it was.
         for (const QPoint at : {TitleSpot(group), group.topLeft() + QPoint(40, Layout->Frames.TopHeight +
                                                                                    ToolbarHeight + 200)}) {
+            if (Manager == u"fluxbox")
+                break;
             X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other});
             EXPECT_TRUE(QTest::qWaitFor([&] { return !groupOnTop(); }, 5000));
             // No click in between to end a double click: it would raise the group itself. None
