@@ -190,7 +190,7 @@ QString GroupFramingFault(const TfrmMiddle &middle)
     }
     // The title bar keeps its top edge when it changes height in place (rolling), so it may lie
     // off by the difference between the skin's title bar heights.
-    const FrameMetrics &m = middle.SkinFrames;
+    const FrameMetrics &m = middle.SkinInUse()->Middle.Frames;
     const auto [lowest, highest] =
         std::minmax({m.TopHeight, m.TopInActiveHeight, m.TopRolledUpHeight, m.TopRolledUpInActiveHeight});
     if (topMatters &&
@@ -315,6 +315,13 @@ QString ExerciseGroup(TfrmMiddle &middle, const QString &picture)
             return QStringLiteral("after %1: %2").arg(QString::fromUtf8(name), fault);
     }
     return {};
+}
+
+void EditSkin(TfrmMiddle &middle, const std::function<void(Skin &)> &edit)
+{
+    Skin skin = middle.SkinInUse() ? *middle.SkinInUse() : Skin{};
+    edit(skin);
+    middle.ApplySkin(std::make_shared<const Skin>(std::move(skin)));
 }
 
 void Open(TfrmMiddle &middle, const QString &path)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/WindowGroup.h"
 #include "app/frmMiddle.h"
 #include "platform/FormGroup.h"
+#include "skin/Skin.h"
+#include "view/PicturePanel.h"
 
 #include <QApplication>
 #include <QColor>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -177,6 +181,10 @@ namespace orrelin::test {
 
 // Opens path as a drop would, and waits for its decode.
 void Open(TfrmMiddle &middle, const QString &path);
+
+// Puts in use a copy of middle's skin (the defaults when it has none) changed by edit, as if a
+// skin with those values had been read.
+void EditSkin(TfrmMiddle &middle, const std::function<void(Skin &)> &edit);
 
 // The program started from a folder of its own on a 1280 x 1024 screen, with a folder for
 // pictures.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Full screen: the group's one window covers the screen it is on and shows the picture alone.
+#include "app/WindowGroup.h"
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
@@ -9,8 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowBatch.h"
 #include "toolbar/ToolbarPanel.h"
-
-#include <QGuiApplication>
+#include "view/PicturePanel.h"
 
 namespace orrelin {
 
@@ -41,13 +41,12 @@ void TfrmMiddle::EnterFullScreen()
     batch.Apply();
     // The window manager keeps a full-screen window above its panels.
     Group().setWindowState(Group().windowState() | Qt::WindowFullScreen);
-    Image2->setMouseTracking(true);
     setMouseTracking(true);
     // Around the picture, the skin's colour.
     setAutoFillBackground(true);
     LayoutPanels();
     Image2->update();
-    PointerMoved();
+    Image2->SetHidesIdlePointer(true);
 }
 
 void TfrmMiddle::LeaveFullScreen()
@@ -55,9 +54,7 @@ void TfrmMiddle::LeaveFullScreen()
     if (!FullScreen)
         return;
     FullScreen = false;
-    PointerTimer.stop();
-    ShowPointer();
-    Image2->setMouseTracking(false);
+    Image2->SetHidesIdlePointer(false);
     setMouseTracking(false);
     setAutoFillBackground(false);
     Group().setWindowState(Group().windowState() & ~Qt::WindowFullScreen);
@@ -66,8 +63,8 @@ void TfrmMiddle::LeaveFullScreen()
         frame->ShowNative();
     QRect back = Windowed;
     // Another picture, or the same one turned: the window fits it where the old one stood.
-    if (WindowedStale && CurrentImage) {
-        const QSize picture = Viewer->FullPending() ? ShownSize : CurrentImage->size();
+    if (WindowedStale && Image2->CurrentImage) {
+        const QSize picture = Viewer->FullPending() ? ShownSize : Image2->CurrentImage->size();
         const QSize fitted = FitToScreen(picture.width(), picture.height());
         back.setSize(QSize(fitted.width(), MiddleHeightFor(fitted.height())));
     }
@@ -81,9 +78,9 @@ void TfrmMiddle::LayoutFullScreen()
 {
     const QSize area(std::max(Width(), 0), std::max(Height(), 0));
     QSize shown = area;
-    if (CurrentImage && !CurrentImage->isNull()) {
+    if (Image2->PictureShown()) {
         // The picture's own size, not a reduced copy's, which its full decode replaces.
-        shown = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : CurrentImage->size();
+        shown = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
         if (shown.width() > area.width() || shown.height() > area.height())
             shown.scale(area, Qt::KeepAspectRatio);
         shown = shown.expandedTo(QSize(1, 1)).boundedTo(area);
@@ -92,30 +89,6 @@ void TfrmMiddle::LayoutFullScreen()
         QRect(QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown));
     // What the last picture covered is the skin's colour now.
     update();
-}
-
-void TfrmMiddle::PointerMoved()
-{
-    if (!FullScreen)
-        return;
-    ShowPointer();
-    PointerTimer.start(PointerHideMs);
-}
-
-void TfrmMiddle::HidePointer()
-{
-    if (!FullScreen || PointerHidden)
-        return;
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    PointerHidden = true;
-}
-
-void TfrmMiddle::ShowPointer()
-{
-    if (!PointerHidden)
-        return;
-    PointerHidden = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace orrelin

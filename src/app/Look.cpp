@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The group's look: active and inactive, minimised and restored together.
+#include "app/WindowGroup.h"
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
 #include "platform/FormGroup.h"
+#include "skin/Skin.h"
 #include "toolbar/ToolbarPanel.h"
+#include "view/PicturePanel.h"
 
 #include <QEvent>
 
@@ -23,7 +26,7 @@ void TfrmMiddle::ApplicationStateChanged(Qt::ApplicationState state)
 void TfrmMiddle::ApplicationEvents1Activate()
 {
     IsActive = true;
-    frmTop->CaptionAlpha = quint8(AlphaActive & 0xFF);
+    frmTop->CaptionAlpha = quint8(SkinValues().AlphaActive & 0xFF);
     RenderFramesInPlace();
     // The buttons change after the frames when the application comes back.
     Toolbar->RedrawButtons();
@@ -34,7 +37,7 @@ void TfrmMiddle::ApplicationEvents1Deactivate()
     IsActive = false;
     // ... and before them when it goes.
     Toolbar->RedrawButtons();
-    frmTop->CaptionAlpha = quint8(AlphaInActive & 0xFF);
+    frmTop->CaptionAlpha = quint8(SkinValues().AlphaInActive & 0xFF);
     RenderFramesInPlace();
 }
 
@@ -59,6 +62,11 @@ void TfrmMiddle::MinimizeGroup()
     // The frames are children of the same window: they go and come back with it.
     FormGroup &group = Group();
     group.setWindowState(group.windowState() | Qt::WindowMinimized);
+}
+
+void TfrmMiddle::UpdateAnimationPause()
+{
+    Image2->SetAnimationPaused(RolledUp || Group().isMinimized());
 }
 
 void TfrmMiddle::changeEvent(QEvent *event)

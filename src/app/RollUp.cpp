@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RollUp.h"
 
+#include "app/WindowGroup.h"
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
@@ -8,6 +9,7 @@
 #include "frames/frmTop.h"
 #include "platform/WindowBatch.h"
 #include "platform/WindowSystem.h"
+#include "view/PicturePanel.h"
 
 namespace orrelin {
 

@@ -5,7 +5,8 @@
 #include "picture/Picture.h"
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarPanel.h"
-#include "toolbar/ToolbarRules.h"
+#include "view/PicturePanel.h"
+#include "view/ViewRules.h"
 
 #include <QKeySequence>
 
@@ -34,7 +35,7 @@ Command Turn(const char *title, RotateFlip how)
 {
     return {title, true,
             [how](TfrmMiddle &m) {
-                RotateFlipPicture(*m.CurrentImage, how);
+                RotateFlipPicture(*m.Image2->CurrentImage, how);
                 if (how == RotateFlip::Rotate90 || how == RotateFlip::Rotate270) {
                     const QSize panel = m.Image2->size();
                     m.PlaceWindowGroup(m.Left(), m.Top(), panel.height(), m.MiddleHeightFor(panel.width()));
@@ -47,8 +48,8 @@ Command Turn(const char *title, RotateFlip how)
 Command SetMode(const char *title, bool moveMode)
 {
     return {title, false, [moveMode](TfrmMiddle &m) {
-                m.MoveMode = moveMode;
-                m.Toolbar->UpdateModeButtons(m.MoveMode);
+                m.Image2->MoveMode = moveMode;
+                m.Toolbar->UpdateModeButtons(moveMode);
             }};
 }
 
@@ -56,7 +57,7 @@ Command SetZoom(const char *title, int (*next)(int))
 {
     return {title, false,
             [next](TfrmMiddle &m) {
-                m.Zoom = next(m.Zoom);
+                m.Image2->Zoom = next(m.Image2->Zoom);
                 m.Image2->update();
             },
             true, true};
@@ -166,15 +167,15 @@ bool RunViewerCommand(TfrmMiddle &middle, const QString &action)
     if (command == Commands().end())
         return false;
     // A message on the panel lasts until the next thing the user does.
-    middle.ClearPanelMessage();
+    middle.Image2->ClearPanelMessage();
     // Those that act on the picture see it at full resolution, even right after start-up;
     // stepping, opening and closing do not wait for a decode of a picture being left.
     if (command->second.NeedsFullPicture)
         middle.JoinFullPicture();
-    if (command->second.NeedsPicture && !middle.CurrentImage)
+    if (command->second.NeedsPicture && !middle.Image2->CurrentImage)
         return true;
     if (command->second.StopsAnimation)
-        middle.StopAnimation();
+        middle.Image2->StopAnimation();
     command->second.Run(middle);
     return true;
 }

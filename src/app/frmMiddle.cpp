@@ -2,11 +2,11 @@
 #include "app/frmMiddle.h"
 
 #include "app/Settings.h"
+#include "app/WindowGroup.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
-#include "picture/Animation.h"
 #include "picture/Picture.h"
 #include "platform/Application.h"
 #include "platform/FormGroup.h"
@@ -21,17 +21,14 @@
 #include "toolbar/SkinButton.h"
 #include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
+#include "view/PicturePanel.h"
 #include "view/ViewRules.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -41,18 +38,17 @@
 
 namespace orrelin {
 
+namespace {
+
+constexpr std::chrono::milliseconds StartupGrace{500};
+
+} // namespace
+
 TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(options))
 {
     setWindowTitle(QString::fromUtf16(ApplicationTitle));
-    Image2MessageTimer.setSingleShot(true);
-    connect(&Image2MessageTimer, &QTimer::timeout, this, &TfrmMiddle::ClearPanelMessage);
     Toolbar = new ToolbarPanel(this, this);
-    Image2 = new QWidget(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    // The panel composes all of its pixels itself: nothing is ever erased under it.
-    Image2->setAttribute(Qt::WA_OpaquePaintEvent);
-    Image2->setAttribute(Qt::WA_NoSystemBackground);
-    Image2->setMouseTracking(true);
+    Image2 = new PicturePanel(*this, this);
     FileDrop1 = new TFileDrop(this);
     FileDrop1->SetEnableDrop(true);
     FileDrop1->SetDropControl(Image2);
@@ -63,15 +59,22 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     viewing.AheadBytes = Start.AheadBytes;
     viewing.Clock = Start.AheadClock;
     Viewer = new Viewing(std::move(viewing), this);
-    Viewer->ShownSizeNow = [this] { return ShownSizeFunction(); };
-    connect(Viewer, &Viewing::Asked, this, &TfrmMiddle::DropPanelMessage);
+    Viewer->ShownSizeNow = [this] {
+        // Fitted as the group stands now; a decode must not reach back into the window.
+        return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
+            return orrelin::FitToScreen(full, screen, frames);
+        };
+    };
+    connect(Viewer, &Viewing::Asked, Image2, &PicturePanel::DropPanelMessage);
     connect(Viewer, &Viewing::Show, this, &TfrmMiddle::ShowPicture);
-    connect(Viewer, &Viewing::ShowFull, this, &TfrmMiddle::ShowFullPicture);
-    connect(Viewer, &Viewing::Leaving, this, &TfrmMiddle::LeavePicture);
+    connect(Viewer, &Viewing::ShowFull, Image2, &PicturePanel::ShowFullPicture);
+    // The picture left is handed back while it is as decoded, to be shown again at once.
+    connect(Viewer, &Viewing::Leaving, this, [this](qint64 key) {
+        if (auto picture = Image2->ReleasePicture(key))
+            Viewer->Keep(std::move(*picture));
+    });
     connect(Viewer, &Viewing::Failed, this, &TfrmMiddle::ReportFailure);
     connect(Viewer, &Viewing::FolderFailed, this, [this](const QString &text) { ShowErrorBox(this, text); });
-    PointerTimer.setSingleShot(true);
-    connect(&PointerTimer, &QTimer::timeout, this, &TfrmMiddle::HidePointer);
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
     connect(&Group(), &FormGroup::SystemMoveEnded, this,
@@ -115,27 +118,19 @@ void TfrmMiddle::FormCreate()
         LoadButtonSet();
         TraceStartup("button set read");
 
-        if (!Start.Arguments.isEmpty())
-            ShowCommandLinePicture(Start.Arguments.front());
+        // A moment's grace before the window first shows: most pictures are decoded by then,
+        // and the window opens at their size. A slower one follows when its decode is done, and
+        // a file that would take long cannot keep the window from showing.
+        if (!Start.Arguments.isEmpty() && Viewer->WaitForFirst(StartupGrace))
+            TraceStartup("first decode joined, window group placed and frames rendered");
     } catch (const std::exception &e) {
         // Start-up goes no further; the window still shows with what was reached.
         ShowErrorBox(nullptr, QString::fromUtf8(e.what()));
     }
 }
 
-void TfrmMiddle::ShowCommandLinePicture(const QString &)
-{
-    // A moment's grace before the window first shows: most pictures are decoded by then, and
-    // the window opens at their size. A slower one follows when its decode is done, and a file
-    // that would take long cannot keep the window from showing.
-    if (Viewer->WaitForFirst(StartupGrace))
-        TraceStartup("first decode joined, window group placed and frames rendered");
-}
-
 void TfrmMiddle::FormShow()
 {
-    Image2->installEventFilter(this);
-    FiltersInstalled = true;
     PlaceWindowGroup(Left(), Top(), Width(), Height());
 }
 
@@ -144,13 +139,8 @@ void TfrmMiddle::FormDestroy()
     PendingSkin.reset();
     PendingButtonSet.reset();
     Viewer->Close();
-    SkinBackground = QImage();
     Toolbar->SetSkinBackground({});
-    CurrentImage.reset();
-    if (FiltersInstalled) {
-        Image2->removeEventFilter(this);
-        FiltersInstalled = false;
-    }
+    Image2->ClearPicture();
 
     Settings settings;
     // Never the full screen's: the next start opens a window.
@@ -256,19 +246,33 @@ void TfrmMiddle::SetToolbarHeight(int height)
     LayoutPanels();
 }
 
-QColor TfrmMiddle::WindowColor() const
+const MiddleSkinValues &TfrmMiddle::SkinValues() const
 {
-    return QColor(BackgroundColor[0] & 0xFF, BackgroundColor[1] & 0xFF, BackgroundColor[2] & 0xFF);
+    // Before the first skin is read, and when start-up failed before it, the defaults hold.
+    static const MiddleSkinValues none;
+    return CurrentSkin ? CurrentSkin->Middle : none;
 }
 
-QString TfrmMiddle::SkinFolderPath() const
+FrameSizes TfrmMiddle::CurrentFrames() const
 {
-    return FindInFolder(Start.ProgramFolder, SkinDir) + u'/';
+    return FrameSizesFor(SkinValues().Frames, IsActive, RolledUp);
+}
+
+QString TfrmMiddle::CaptionText() const
+{
+    return SkinValues().Caption;
+}
+
+QColor TfrmMiddle::WindowColor() const
+{
+    // Read as numbers of any size; only the low 8 bits count.
+    const auto &rgb = SkinValues().BackgroundColor;
+    return QColor(rgb[0] & 0xFF, rgb[1] & 0xFF, rgb[2] & 0xFF);
 }
 
 void TfrmMiddle::LoadSkin()
 {
-    ApplySkin(ReadSkin(SkinFolderPath()));
+    ApplySkin(ReadSkin(FindInFolder(Start.ProgramFolder, SkinDir) + u'/'));
 }
 
 void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
@@ -276,21 +280,11 @@ void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
     if (!skin)
         return;
     CurrentSkin = std::move(skin);
-    SkinBackground = CurrentSkin->Background.Picture;
-    Toolbar->SetSkinBackground(SkinBackground);
-
-    const MiddleSkinValues &values = CurrentSkin->Middle;
-    SkinFrames = values.Frames;
-    std::copy(values.BackgroundColor.begin(), values.BackgroundColor.end(), BackgroundColor);
+    Toolbar->SetSkinBackground(CurrentSkin->Background.Picture);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, WindowColor());
     setPalette(colours);
-    AlphaActive = values.AlphaActive;
-    AlphaInActive = values.AlphaInActive;
-    // An empty panel shows nothing but the colour, so it takes the new one at once.
-    if (ImagePath.isEmpty())
-        Image2->update();
-    Caption = values.Caption;
+    Image2->SetBackground(WindowColor());
 
     for (FrameWindow *frame : std::initializer_list<FrameWindow *>{frmRight, frmBottom, frmTop, frmLeft})
         frame->UseSkin(CurrentSkin);
@@ -345,157 +339,6 @@ void TfrmMiddle::LayoutPanels()
     Image2->setGeometry(0, toolbar, std::max(Width(), 0), std::max(Height() - toolbar, 0));
 }
 
-bool TfrmMiddle::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Image2)
-        return Image2WindowProc(event);
-    return Form::eventFilter(watched, event);
-}
-
-bool TfrmMiddle::Image2WindowProc(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::Paint: {
-        // Qt's backing store is the off-screen picture: the whole panel is composed there, with
-        // nothing erased first, and reaches the screen in one piece.
-        if (RollingUp || RollingDown)
-            return true;
-        TraceStartup("first paint of the picture panel begins");
-        QPainter painter(Image2);
-        PaintPanel(painter, Image2View(), Image2Levels);
-        TraceStartup("first paint of the picture panel ends");
-        Viewer->Painted();
-        return true;
-    }
-    case QEvent::Resize:
-        Image2Resize();
-        return false;
-    case QEvent::Wheel: {
-        const auto *wheel = static_cast<QWheelEvent *>(event);
-        Image2Wheel(wheel->angleDelta(), wheel->pixelDelta(), wheel->modifiers(), wheel->position());
-        return true;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            ToggleFullScreen();
-            return true;
-        }
-        [[fallthrough]];
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        Image2MouseDown(mouse->button(), mouse->modifiers(), at.x(), at.y());
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        Image2MouseMove(mouse->modifiers(), at.x(), at.y());
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = mouse->position().toPoint();
-        // The file's menu opens first; a right-button selection is cropped when it has closed.
-        if (mouse->button() == Qt::RightButton) {
-            // Closing the menu can bring a synthetic mouse move; the selection is what it was
-            // at the release.
-            const QRectF selection = SelectionRect;
-            Image2ContextPopup();
-            SelectionRect = selection;
-        }
-        Image2MouseUp(mouse->button(), mouse->modifiers(), at.x(), at.y());
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-PanelView TfrmMiddle::Image2View() const
-{
-    PanelView view;
-    view.Panel = Image2->size();
-    view.Background = WindowColor();
-    if (CurrentImage) {
-        view.Picture = &*CurrentImage;
-        view.Source = SourceRect(CurrentImage->size(), PanX, PanY, Zoom);
-    }
-    if (Dragging && !MoveMode && !PanButtonDown)
-        view.Selection = NormalisedSelection(SelectionRect);
-    view.Message = Image2Message;
-    return view;
-}
-
-void TfrmMiddle::Image2Resize()
-{
-    Image2->repaint();
-}
-
-void TfrmMiddle::Image2MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
-{
-    ClearPanelMessage();
-    Dragging = true;
-    // The middle button pans in either mode, so a selection need not wait for a change of mode.
-    PanButtonDown = button == Qt::MiddleButton;
-    const QPoint cursor = CursorPos();
-    PanMouseX = cursor.x();
-    PanMouseY = cursor.y();
-    SelectionRect = QRectF(x, y, 0, 0);
-}
-
-void TfrmMiddle::Image2MouseMove(Qt::KeyboardModifiers, int x, int y)
-{
-    if (!Dragging)
-        return;
-    JoinFullPicture();
-    if (!CurrentImage)
-        return;
-    if (MoveMode || PanButtonDown) {
-        const QPoint cursor = CursorPos();
-        const QPointF pan = PanAfterMove(QPointF(PanX, PanY), cursor - QPoint(PanMouseX, PanMouseY),
-                                         CurrentImage->size(), Zoom);
-        PanX = pan.x();
-        PanY = pan.y();
-        PanMouseX = cursor.x();
-        PanMouseY = cursor.y();
-    } else {
-        SelectionRect.setWidth(x - SelectionRect.x());
-        SelectionRect.setHeight(y - SelectionRect.y());
-    }
-    Image2->update();
-}
-
-void TfrmMiddle::Image2MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    if (!Dragging)
-        return;
-    Dragging = false;
-    const bool panned = std::exchange(PanButtonDown, false);
-    if (MoveMode || panned)
-        return;
-    JoinFullPicture();
-    const QRectF selection = NormalisedSelection(SelectionRect);
-    if (selection.width() == 0 || selection.height() == 0 || !CurrentImage) {
-        // No crop: take the overlay of the drag away.
-        Image2->update();
-        return;
-    }
-    // The crop keeps the frame shown.
-    StopAnimation();
-    PanelView view = Image2View();
-    view.Selection.reset();
-    QImage cropped = CropPanel(view, selection, Image2Levels);
-    CurrentImage = std::move(cropped);
-    PanX = 0;
-    PanY = 0;
-    const int width = CurrentImage->width();
-    const int height = MiddleHeightFor(CurrentImage->height());
-    PlaceWindowGroup(Left(), Top(), width, height);
-    RenderFrames(width, height);
-    Image2->update();
-}
-
 void TfrmMiddle::FileDrop1Drop(QObject *)
 {
     if (FileDrop1->Files().isEmpty())
@@ -503,36 +346,20 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
     Viewer->Open(FileDrop1->Files().front());
 }
 
-void TfrmMiddle::LeavePicture(qint64 key)
-{
-    // Only the picture as decoded: not an animation's frame, or one turned, mirrored or cropped
-    // (each changes the picture's cache key).
-    if (CurrentImage && CurrentImage->cacheKey() == key)
-        Viewer->Keep({*CurrentImage, Image2Levels.Release(*CurrentImage)});
-}
-
 void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &picture, QSize size)
 {
     ImagePath = path;
-    CurrentImage = picture.Picture;
-    Image2Levels.Adopt(*CurrentImage, picture.Halves);
-    // Said since it was asked for ("moved to the trash"): it goes in a while, over the picture.
-    if (!Image2Message.isEmpty())
-        Image2MessageTimer.start(PanelMessageMs);
+    Image2->ShowPicture(picture);
     ShowPictureFitted(size);
-    PlayAnimation();
+    Image2->PlayAnimation(path);
+    UpdateAnimationPause();
 }
 
-void TfrmMiddle::ShowFullPicture(const PictureWithHalves &full)
+void TfrmMiddle::PictureCropped(QSize size)
 {
-    if (!full.Picture.isNull()) {
-        CurrentImage = full.Picture;
-        Image2Levels.Adopt(*CurrentImage, full.Halves);
-    } else {
-        // Same view, sharper source: the halved copies of the reduced one no longer apply.
-        Image2Levels.Clear();
-    }
-    Image2->update();
+    const int height = MiddleHeightFor(size.height());
+    PlaceWindowGroup(Left(), Top(), size.width(), height);
+    RenderFrames(size.width(), height);
 }
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
@@ -549,8 +376,8 @@ void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
 void TfrmMiddle::FitWindowToPicture()
 {
     JoinFullPicture();
-    if (CurrentImage)
-        ShowPictureFitted(CurrentImage->size());
+    if (Image2->CurrentImage)
+        ShowPictureFitted(Image2->CurrentImage->size());
     else
         PlaceWindowGroup(Left(), Top(), 320, 320);
 }
@@ -573,14 +400,6 @@ void TfrmMiddle::OpenFromDialog()
     FileDrop1->Files().clear();
     FileDrop1->Files().append(dialog.selectedFiles().front());
     FileDrop1Drop();
-}
-
-std::function<QSize(QSize)> TfrmMiddle::ShownSizeFunction() const
-{
-    // Fitted as the group stands now; a decode must not reach back into the window.
-    return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
-        return orrelin::FitToScreen(full, screen, frames);
-    };
 }
 
 } // namespace orrelin

@@ -12,8 +12,8 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
-#include "toolbar/ToolbarRules.h"
 #include "view/FileDrop.h"
+#include "view/PicturePanel.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +40,7 @@ protected:
             !watched->isWidgetType() || !Middle->IsGroupWidget(static_cast<QWidget *>(watched)))
             return false;
         if (event->type() == QEvent::MouseMove) {
-            Middle->PointerMoved();
+            Middle->Image2->PointerMoved();
             return false;
         }
         return Middle->KeyDown(static_cast<QKeyEvent *>(event)->keyCombination());
@@ -131,18 +131,16 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
     const QString removedName = QFileInfo(removed).fileName();
     if (neighbour.isEmpty()) {
         Viewer->Close();
-        StopAnimation();
-        CurrentImage.reset();
-        Image2Levels.Clear();
+        Image2->ClearPicture();
         ImagePath.clear();
         UpdateWindowTitle();
-        ShowPanelMessage(done.arg(removedName) + QStringLiteral("; no pictures left in this folder"));
+        Image2->ShowPanelMessage(done.arg(removedName) + QStringLiteral("; no pictures left in this folder"));
         return;
     }
     FileDrop1->Files().clear();
     FileDrop1->Files().append(neighbour);
     FileDrop1Drop();
-    ShowPanelMessage(done.arg(removedName));
+    Image2->ShowPanelMessage(done.arg(removedName));
 }
 
 void TfrmMiddle::ShowFileMenu()
@@ -152,39 +150,12 @@ void TfrmMiddle::ShowFileMenu()
     Image2ContextPopup(picture.contains(cursor) ? cursor : picture.center());
 }
 
-void TfrmMiddle::ShowPanelMessage(const QString &text)
-{
-    Image2Message = text;
-    // Over an empty panel it is all there is to see: it stays until a picture takes its place.
-    if (PictureShown())
-        Image2MessageTimer.start(PanelMessageMs);
-    else
-        Image2MessageTimer.stop();
-    Image2->update();
-}
-
 void TfrmMiddle::ReportFailure(const QString &text)
 {
-    ShowPanelMessage(text);
+    Image2->ShowPanelMessage(text);
     // For whoever started the program from a terminal or a script, and for their logs.
     std::fprintf(stderr, "orrelin: %s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
-}
-
-void TfrmMiddle::ClearPanelMessage()
-{
-    if (!PictureShown())
-        return;
-    DropPanelMessage();
-}
-
-void TfrmMiddle::DropPanelMessage()
-{
-    Image2MessageTimer.stop();
-    if (Image2Message.isEmpty())
-        return;
-    Image2Message.clear();
-    Image2->update();
 }
 
 void TfrmMiddle::UpdateWindowTitle()
@@ -206,36 +177,6 @@ bool TfrmMiddle::KeyDown(QKeyCombination key)
 {
     const QString action = ActionForKey(key);
     return !action.isEmpty() && RunViewerCommand(action);
-}
-
-void TfrmMiddle::Image2Wheel(QPoint angleDelta, QPoint pixelDelta, Qt::KeyboardModifiers modifiers,
-                             QPointF at)
-{
-    ClearPanelMessage();
-    if (modifiers & Qt::ControlModifier) {
-        const int steps = ZoomWheel.Add(angleDelta, pixelDelta);
-        if (steps == 0)
-            return;
-        JoinFullPicture();
-        // Like the zoom buttons, it holds the frame shown.
-        StopAnimation();
-        int zoom = Zoom;
-        for (int n = 0; n < std::abs(steps); ++n)
-            zoom = steps > 0 ? ZoomedIn(zoom) : ZoomedOut(zoom);
-        if (CurrentImage) {
-            const QPointF pan =
-                PanAfterZoom(QPointF(PanX, PanY), at, Image2->size(), CurrentImage->size(), Zoom, zoom);
-            PanX = pan.x();
-            PanY = pan.y();
-        }
-        Zoom = zoom;
-        Image2->update();
-        return;
-    }
-    // Away from the user goes back, toward the user onward, as a page scrolls.
-    const int steps = StepWheel.Add(angleDelta, pixelDelta);
-    for (int n = 0; n < std::abs(steps); ++n)
-        RunViewerCommand(steps > 0 ? QStringLiteral("prev") : QStringLiteral("next"));
 }
 
 } // namespace orrelin

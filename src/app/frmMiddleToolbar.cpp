@@ -8,6 +8,7 @@
 #include "skin/SkinThreads.h"
 #include "toolbar/ButtonSet.h"
 #include "toolbar/ToolbarPanel.h"
+#include "view/PicturePanel.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -22,7 +23,7 @@ void TfrmMiddle::ApplyButtonSet(const ButtonSet &set)
 {
     if (set.ToolbarHeight)
         SetToolbarHeight(*set.ToolbarHeight);
-    Toolbar->ApplyButtonSet(set, MoveMode);
+    Toolbar->ApplyButtonSet(set, Image2->MoveMode);
 }
 
 void TfrmMiddle::SwitchButtonSet(const QString &buttonSetDir)

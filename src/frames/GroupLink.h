@@ -26,8 +26,6 @@ public:
     [[nodiscard]] virtual QString CaptionText() const = 0;
     // The skin in use, which the frames draw until they are handed one; null before the first.
     [[nodiscard]] virtual const std::shared_ptr<const Skin> &SkinInUse() const = 0;
-    // The folder of the skin in use, ending in "/"; empty when there is none.
-    [[nodiscard]] virtual QString SkinFolderPath() const = 0;
     // The folder that holds the Skins and Buttons folders.
     [[nodiscard]] virtual QString ProgramFolder() const = 0;
 

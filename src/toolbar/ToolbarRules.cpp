@@ -61,16 +61,6 @@ QColor MoreInk(const QImage &background, const QRect &rect, bool hovered)
 
 } // namespace
 
-int ZoomedIn(int zoom)
-{
-    return zoom >= MaxZoom / 2 ? MaxZoom : zoom * 2;
-}
-
-int ZoomedOut(int zoom)
-{
-    return std::max(zoom / 2, 1);
-}
-
 QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
 {
     QImage background = NewPicture(size.width(), size.height());

@@ -13,14 +13,6 @@ namespace orrelin {
 
 class IniFile;
 
-// The largest zoom factor: doubling stops here so the factor stays a positive int.
-inline constexpr int MaxZoom = 1 << 30;
-
-// Zoom after "zoom in": doubled, held at MaxZoom.
-[[nodiscard]] int ZoomedIn(int zoom);
-// Zoom after "zoom out": halved with truncation, held at 1.
-[[nodiscard]] int ZoomedOut(int zoom);
-
 // The toolbar's background for a toolbar of size: the skin's background picture stretched to
 // the full width as one tile and repeated downward at its own height. Transparent when the skin
 // has no usable background picture.

@@ -5,6 +5,16 @@
 
 namespace orrelin {
 
+int ZoomedIn(int zoom)
+{
+    return zoom >= MaxZoom / 2 ? MaxZoom : zoom * 2;
+}
+
+int ZoomedOut(int zoom)
+{
+    return std::max(zoom / 2, 1);
+}
+
 namespace {
 
 // The pan's upper limit first, then its lower limit of 0.

@@ -8,6 +8,14 @@
 
 namespace orrelin {
 
+// The largest zoom factor: doubling stops here so the factor stays a positive int.
+inline constexpr int MaxZoom = 1 << 30;
+
+// Zoom after "zoom in": doubled, held at MaxZoom.
+[[nodiscard]] int ZoomedIn(int zoom);
+// Zoom after "zoom out": halved with truncation, held at 1.
+[[nodiscard]] int ZoomedOut(int zoom);
+
 // The part of a picture shown over the whole panel: 1/zoom of the picture's width and height,
 // at left panX and top panY held within the picture (the upper limits, picture size less the
 // shown part, before the lower limits of 0). A zoom below 1 counts as 1.

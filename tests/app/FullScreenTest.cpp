@@ -7,6 +7,7 @@
 #include "frames/frmTop.h"
 #include "platform/FormGroup.h"
 #include "platform/IniFile.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ TEST_F(FullScreenTest, ALargeJpegOpenedInFullScreenIsFittedAtItsOwnSizeWhileItsR
     photo.fill(Qt::darkCyan);
     ASSERT_TRUE(photo.save(path, "JPEG", 90));
     Open(path);
-    ASSERT_LT(Middle->CurrentImage->width(), 3000) << "the reduced copy shows first";
+    ASSERT_LT(Middle->Image2->CurrentImage->width(), 3000) << "the reduced copy shows first";
     EXPECT_EQ(PanelOnScreen().size(), QSize(1280, 1024));
 }
 
@@ -151,7 +152,7 @@ TEST_F(FullScreenTest, TheSettingsKeepTheWindowNotTheScreen)
 TEST_F(FullScreenTest, ThePointerHidesAtRestAndShowsOnAMove)
 {
     Open(Picture("a.png", QSize(400, 300)));
-    Middle->PointerHideMs = 30;
+    Middle->Image2->PointerHideMs = 30;
     Middle->EnterFullScreen();
     const auto hidden = [] {
         const QCursor *cursor = QGuiApplication::overrideCursor();
@@ -166,11 +167,11 @@ TEST_F(FullScreenTest, ThePointerHidesAtRestAndShowsOnAMove)
     // Leaving gives the pointer back for good: no hide is left to come, and a move starts none.
     Middle->LeaveFullScreen();
     EXPECT_FALSE(hidden());
-    EXPECT_FALSE(Middle->PointerHidePending());
+    EXPECT_FALSE(Middle->Image2->PointerHidePending());
     QMouseEvent again(QEvent::MouseMove, QPointF(9, 9), QPointF(9, 9), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(Middle->Image2, &again);
-    EXPECT_FALSE(Middle->PointerHidePending());
+    EXPECT_FALSE(Middle->Image2->PointerHidePending());
     EXPECT_FALSE(hidden());
 }
 

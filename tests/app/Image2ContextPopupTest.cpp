@@ -22,7 +22,7 @@ protected:
     void Show(const QString &path)
     {
         Middle->ImagePath = path;
-        Middle->CurrentImage = LoadPicture(path);
+        Middle->Image2->CurrentImage = LoadPicture(path);
     }
 
     test::ProgramFolder Folder;
@@ -38,7 +38,7 @@ TEST_F(Image2ContextPopupTest, NoMenuWithoutAPictureOrWhenItsFileHasGone)
     QFile::remove(Picture);
     EXPECT_FALSE(Middle->Image2ContextPopup());
     EXPECT_FALSE(watcher.Seen);
-    EXPECT_TRUE(Middle->CurrentImage.has_value());
+    EXPECT_TRUE(Middle->Image2->CurrentImage.has_value());
 }
 
 TEST_F(Image2ContextPopupTest, OpensAtTheCursorAndCarriesOutTheChosenEntry)
@@ -51,8 +51,8 @@ TEST_F(Image2ContextPopupTest, OpensAtTheCursorAndCarriesOutTheChosenEntry)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Picture);
     // The picture stays shown.
     EXPECT_EQ(Middle->ImagePath, Picture);
-    ASSERT_TRUE(Middle->CurrentImage.has_value());
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
+    ASSERT_TRUE(Middle->Image2->CurrentImage.has_value());
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
 }
 
 TEST_F(Image2ContextPopupTest, DismissingTheMenuCarriesOutNothing)

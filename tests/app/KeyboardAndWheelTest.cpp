@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 
 #include <QAbstractButton>
@@ -80,17 +81,17 @@ TEST_F(KeyboardAndWheelTest, KeysWorkOnEveryWindowOfTheGroup)
     for (QWidget *window : windows) {
         QTest::keyClick(window, Qt::Key_Plus);
         zoom *= 2;
-        EXPECT_EQ(Middle->Zoom, zoom) << window->metaObject()->className();
+        EXPECT_EQ(Middle->Image2->Zoom, zoom) << window->metaObject()->className();
     }
     // Keys go through the same commands as the buttons: the mode buttons follow.
     Press(Middle->frmBottom, Qt::Key_S);
-    EXPECT_FALSE(Middle->MoveMode);
+    EXPECT_FALSE(Middle->Image2->MoveMode);
     Press(Middle->Image2, Qt::Key_M);
-    EXPECT_TRUE(Middle->MoveMode);
+    EXPECT_TRUE(Middle->Image2->MoveMode);
     // A window outside the group keeps its keys.
     QWidget other;
     QTest::keyClick(&other, Qt::Key_Plus);
-    EXPECT_EQ(Middle->Zoom, zoom);
+    EXPECT_EQ(Middle->Image2->Zoom, zoom);
 }
 
 TEST_F(KeyboardAndWheelTest, KeysStepTurnAndCopy)
@@ -109,7 +110,7 @@ TEST_F(KeyboardAndWheelTest, KeysStepTurnAndCopy)
     Press(Middle->Image2, Qt::Key_End);
     EXPECT_EQ(Shown(), u"c.png");
     Press(Middle->Image2, Qt::Key_R, Qt::ShiftModifier);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 30));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(20, 30));
     Press(Middle->Image2, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), c);
     Press(Middle->Image2, Qt::Key_C, Qt::ControlModifier);
@@ -129,8 +130,8 @@ TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("b.png")));
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_EQ(Shown(), u"c.png");
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
-    EXPECT_EQ(Middle->PanelMessage(), u"b.png moved to the trash");
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
+    EXPECT_EQ(Middle->Image2->PanelMessage(), u"b.png moved to the trash");
 
     // At the end the previous picture follows; stepping no longer meets the trashed one.
     Press(Middle->frmLeft, Qt::Key_Delete);
@@ -138,16 +139,16 @@ TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)
     EXPECT_EQ(Shown(), u"a.png");
     Press(Middle->Image2, Qt::Key_Right);
     EXPECT_EQ(Shown(), u"a.png");
-    EXPECT_TRUE(Middle->CurrentImage.has_value());
+    EXPECT_TRUE(Middle->Image2->CurrentImage.has_value());
 
     // The last one: the view empties and says so; the window keeps its place and size.
     const QRect before = Middle->BoundsRect();
     Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("a.png")));
-    EXPECT_FALSE(Middle->CurrentImage.has_value());
+    EXPECT_FALSE(Middle->Image2->CurrentImage.has_value());
     EXPECT_TRUE(Middle->ImagePath.isEmpty());
     EXPECT_EQ(Middle->BoundsRect(), before);
-    EXPECT_EQ(Middle->PanelMessage(), u"a.png moved to the trash; no pictures left in this folder");
+    EXPECT_EQ(Middle->Image2->PanelMessage(), u"a.png moved to the trash; no pictures left in this folder");
     EXPECT_EQ(Middle->window()->windowTitle(), u"Orrelin");
     // With nothing shown, Delete has nothing to do.
     Press(Middle->Image2, Qt::Key_Delete);
@@ -163,20 +164,21 @@ TEST_F(KeyboardAndWheelTest, APictureThatCannotBeTrashedStaysAndTheMessageSaysWh
     Press(Middle->Image2, Qt::Key_Delete);
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_EQ(Shown(), u"b.png");
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
-    EXPECT_TRUE(Middle->PanelMessage().startsWith(u"Cannot move b.png to the trash: "));
-    EXPECT_TRUE(Middle->PanelMessage().contains(u"relative/share")) << Middle->PanelMessage().toStdString();
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(20, 20));
+    EXPECT_TRUE(Middle->Image2->PanelMessage().startsWith(u"Cannot move b.png to the trash: "));
+    EXPECT_TRUE(Middle->Image2->PanelMessage().contains(u"relative/share"))
+        << Middle->Image2->PanelMessage().toStdString();
     // The message is drawn over the picture, and the next command takes it away.
     Press(Middle->Image2, Qt::Key_Plus);
-    EXPECT_TRUE(Middle->PanelMessage().isEmpty());
+    EXPECT_TRUE(Middle->Image2->PanelMessage().isEmpty());
 }
 
 TEST_F(KeyboardAndWheelTest, ThePanelMessageGoesByItself)
 {
-    Middle->PanelMessageMs = 50;
-    Middle->ShowPanelMessage(QStringLiteral("hello"));
-    EXPECT_EQ(Middle->PanelMessage(), u"hello");
-    QTRY_VERIFY(Middle->PanelMessage().isEmpty());
+    Middle->Image2->PanelMessageMs = 50;
+    Middle->Image2->ShowPanelMessage(QStringLiteral("hello"));
+    EXPECT_EQ(Middle->Image2->PanelMessage(), u"hello");
+    QTRY_VERIFY(Middle->Image2->PanelMessage().isEmpty());
 }
 
 TEST_F(KeyboardAndWheelTest, ShiftDeleteRemovesForGoodOnlyOnceConfirmed)
@@ -198,7 +200,7 @@ TEST_F(KeyboardAndWheelTest, ShiftDeleteRemovesForGoodOnlyOnceConfirmed)
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_FALSE(QFileInfo::exists(DataHome.filePath(QStringLiteral("Trash/files/b.png"))));
     EXPECT_EQ(Shown(), u"c.png");
-    EXPECT_EQ(Middle->PanelMessage(), u"b.png deleted");
+    EXPECT_EQ(Middle->Image2->PanelMessage(), u"b.png deleted");
 }
 
 TEST_F(KeyboardAndWheelTest, TheFileMenuOpensFromTheKeyboardOverThePicture)
@@ -237,27 +239,27 @@ TEST_F(KeyboardAndWheelTest, CtrlWheelZoomsAboutThePointer)
     Open(Picture("b.png", QSize(400, 300)));
     ASSERT_EQ(Middle->Image2->size(), QSize(400, 300));
     Wheel({0, 120}, {}, Qt::ControlModifier, QPointF(100, 75));
-    EXPECT_EQ(Middle->Zoom, 2);
-    EXPECT_EQ(QPointF(Middle->PanX, Middle->PanY), QPointF(50, 37.5));
+    EXPECT_EQ(Middle->Image2->Zoom, 2);
+    EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(50, 37.5));
     EXPECT_EQ(Shown(), u"b.png");
     Wheel({0, -120}, {}, Qt::ControlModifier, QPointF(100, 75));
-    EXPECT_EQ(Middle->Zoom, 1);
-    EXPECT_EQ(QPointF(Middle->PanX, Middle->PanY), QPointF(0, 0));
+    EXPECT_EQ(Middle->Image2->Zoom, 1);
+    EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(0, 0));
 }
 
 TEST_F(KeyboardAndWheelTest, TheMiddleButtonPansInSelectMode)
 {
     Open(Picture("b.png", QSize(400, 300)));
-    Middle->Zoom = 2;
-    Middle->MoveMode = false;
+    Middle->Image2->Zoom = 2;
+    Middle->Image2->MoveMode = false;
     QCursor::setPos(500, 500);
     QTest::mousePress(Middle->Image2, Qt::MiddleButton, {}, QPoint(200, 150));
     QCursor::setPos(450, 480);
     QTest::mouseMove(Middle->Image2, QPoint(150, 130));
     QTest::mouseRelease(Middle->Image2, Qt::MiddleButton, {}, QPoint(150, 130));
-    EXPECT_EQ(QPointF(Middle->PanX, Middle->PanY), QPointF(50, 20));
+    EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(50, 20));
     // Nothing was cropped.
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(400, 300));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(400, 300));
 }
 
 TEST_F(KeyboardAndWheelTest, TheWindowTitleNamesTheShownFile)

@@ -19,7 +19,7 @@ TEST(MinimizeTest, TheGroupGoesAndComesBackTogether)
 {
     const test::ProgramFolder folder;
     const auto middle = folder.Start();
-    middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
+    test::EditSkin(*middle, [](Skin &skin) { skin.Middle.Frames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5}; });
     middle->PlaceWindowGroup(100, 100, 200, 150);
     middle->Show();
     const std::initializer_list<Form *> frames{middle->frmTop, middle->frmLeft, middle->frmRight,
@@ -64,7 +64,7 @@ TEST(MinimizeTest, AnEmptyMiddleWindowComesBackWithTheNextPicture)
     for (const auto &r : restores) {
         SCOPED_TRACE(r.Name);
         const auto middle = folder.Start();
-        middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
+        test::EditSkin(*middle, [](Skin &skin) { skin.Middle.Frames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5}; });
         middle->Show();
         // No file makes one any more; a settings file may still ask for one.
         middle->PlaceWindowGroup(middle->Left(), middle->Top(), 0, middle->ToolbarHeight());
@@ -99,7 +99,7 @@ TEST(MinimizeTest, RestoringARolledUpGroupShowsTheTitleBarAlone)
 {
     const test::ProgramFolder folder;
     const auto middle = folder.Start();
-    middle->SkinFrames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5};
+    test::EditSkin(*middle, [](Skin &skin) { skin.Middle.Frames = {5, 5, 20, 20, 20, 20, 5, 5, 5, 5}; });
     middle->PlaceWindowGroup(100, 100, 200, 150);
     middle->Show();
     middle->MinimizeGroup();

@@ -45,11 +45,14 @@ class RollUpWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Middle->SkinFrames.LeftWidth = 5;
-        Middle->SkinFrames.RightWidth = 6;
-        Middle->SkinFrames.TopHeight = 20;
-        Middle->SkinFrames.TopRolledUpHeight = 14;
-        Middle->SkinFrames.BottomHeight = 7;
+        test::EditSkin(*Middle, [](Skin &skin) {
+            FrameMetrics &f = skin.Middle.Frames;
+            f.LeftWidth = 5;
+            f.RightWidth = 6;
+            f.TopHeight = 20;
+            f.TopRolledUpHeight = 14;
+            f.BottomHeight = 7;
+        });
         Middle->PlaceWindowGroup(100, 200, 300, 100);
         Middle->Show();
     }

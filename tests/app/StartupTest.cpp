@@ -30,11 +30,11 @@ TEST_F(StartupTest, WithoutSettingsOpensAtTheDefaultsAndCreatesTheFile)
         EXPECT_EQ(middle->BoundsRect(), QRect(100, 100, 320, 320));
         EXPECT_EQ(middle->SkinDir, u"Skins/Default");
         EXPECT_EQ(middle->ButtonSetDir, u"Buttons/Default");
-        EXPECT_TRUE(middle->MoveMode);
-        EXPECT_EQ(middle->Zoom, 1);
+        EXPECT_TRUE(middle->Image2->MoveMode);
+        EXPECT_EQ(middle->Image2->Zoom, 1);
         EXPECT_TRUE(middle->IsActive);
         EXPECT_FALSE(middle->RolledUp);
-        EXPECT_FALSE(middle->CurrentImage.has_value());
+        EXPECT_FALSE(middle->Image2->CurrentImage.has_value());
         EXPECT_TRUE(middle->ImagePath.isEmpty());
     }
     EXPECT_EQ(ReadAll(Folder.SettingsPath()), QByteArray("[Placement]\nX=100\nY=100\nWidth=320\nHeight=320\n"
@@ -98,8 +98,8 @@ TEST_F(StartupTest, CommandLinePictureSizesTheGroupToTheFittedPicture)
     const QString small = test::WritePicture(Folder.File(QStringLiteral("pics/small.png")), QSize(30, 20));
     const auto middle = Folder.Start({big, small});
     EXPECT_EQ(middle->ImagePath, big) << "only the first argument is opened";
-    ASSERT_TRUE(middle->CurrentImage.has_value());
-    EXPECT_EQ(middle->CurrentImage->size(), QSize(3000, 2400));
+    ASSERT_TRUE(middle->Image2->CurrentImage.has_value());
+    EXPECT_EQ(middle->Image2->CurrentImage->size(), QSize(3000, 2400));
     // 3000 x 2400 halves twice to fit 1280 x 1024; the toolbar comes on top of the picture.
     EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 750, 600 + middle->ToolbarHeight()));
 }
@@ -133,9 +133,9 @@ TEST_F(StartupTest, ALargeJpegShowsFirstAndEveryCommandActsOnTheFullPicture)
         TSkinButton button(middle.get());
         button.Action = QString::fromUtf8(c.Action);
         button.ExecuteAction();
-        ASSERT_TRUE(middle->CurrentImage.has_value());
-        EXPECT_EQ(middle->CurrentImage->size(), c.Size) << c.Action;
-        EXPECT_EQ(qRed(middle->CurrentImage->pixel(c.Probe)) > 200, c.Red) << c.Action;
+        ASSERT_TRUE(middle->Image2->CurrentImage.has_value());
+        EXPECT_EQ(middle->Image2->CurrentImage->size(), c.Size) << c.Action;
+        EXPECT_EQ(qRed(middle->Image2->CurrentImage->pixel(c.Probe)) > 200, c.Red) << c.Action;
     }
 }
 
@@ -146,10 +146,11 @@ TEST_F(StartupTest, TheFullPictureTakesThePlaceOfTheFirstOneByItself)
     picture.fill(Qt::green);
     ASSERT_TRUE(picture.save(path, "JPEG", 90));
     const auto middle = Folder.Start({path});
-    EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
+    EXPECT_EQ(middle->Image2->CurrentImage->size(), QSize(750, 600)) << "the reduced copy shows first";
     // The full decode begins once the first one has been painted.
     middle->Show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return middle->CurrentImage->size() == QSize(3000, 2400); }, 20000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return middle->Image2->CurrentImage->size() == QSize(3000, 2400); }, 20000));
 }
 
 TEST_F(StartupTest, CommandsThatDoNotActOnThePicturesPixelsAnswerWithoutItsFullDecode)
@@ -162,11 +163,12 @@ TEST_F(StartupTest, CommandsThatDoNotActOnThePicturesPixelsAnswerWithoutItsFullD
         // Not shown: nothing paints, so the full decode has not begun and only a command that
         // waits for it would run it.
         const auto middle = Folder.Start({path});
-        ASSERT_EQ(middle->CurrentImage->size(), QSize(750, 600));
+        ASSERT_EQ(middle->Image2->CurrentImage->size(), QSize(750, 600));
         TSkinButton button(middle.get());
         button.Action = QString::fromUtf8(action);
         button.ExecuteAction();
-        EXPECT_EQ(middle->CurrentImage->size(), QSize(750, 600)) << action << " waited for the full decode";
+        EXPECT_EQ(middle->Image2->CurrentImage->size(), QSize(750, 600))
+            << action << " waited for the full decode";
     }
 }
 
@@ -176,9 +178,9 @@ TEST_F(StartupTest, AnUnreadablePictureOpensTheWindowWhereItWasWithTheReason)
     const QString broken = WriteFile(Folder.File(QStringLiteral("broken.png")), "nope");
     {
         const auto middle = Folder.Start({broken});
-        EXPECT_FALSE(middle->CurrentImage.has_value());
+        EXPECT_FALSE(middle->Image2->CurrentImage.has_value());
         EXPECT_EQ(middle->BoundsRect(), QRect(40, 50, 300, 200));
-        EXPECT_EQ(middle->PanelMessage(), QStringLiteral("Cannot open broken.png: not a picture"));
+        EXPECT_EQ(middle->Image2->PanelMessage(), QStringLiteral("Cannot open broken.png: not a picture"));
     }
     const QString written = QString::fromUtf8(test::ReadAll(Folder.SettingsPath()));
     EXPECT_TRUE(written.contains(QStringLiteral("Width=300"))) << written.toStdString();
@@ -208,18 +210,18 @@ TEST_F(StartupTest, AFailureAtStartStaysOnThePanelWhileNothingIsShownAndGoesToSt
         const auto middle = Folder.Start({c.Argument});
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_NE(written.find(c.Message.toStdString()), std::string::npos) << written;
-        EXPECT_EQ(middle->PanelMessage(), c.Message);
+        EXPECT_EQ(middle->Image2->PanelMessage(), c.Message);
         middle->Show();
         // What a person does next, short of opening a picture, leaves the reason in view.
         QTest::mouseClick(middle->Image2, Qt::LeftButton, {}, QPoint(5, 5));
         middle->KeyDown(QKeyCombination(Qt::Key_M));
-        EXPECT_EQ(middle->PanelMessage(), c.Message);
+        EXPECT_EQ(middle->Image2->PanelMessage(), c.Message);
         // So does time: a message that would last no time at all is still there after its turn.
-        middle->PanelMessageMs = 0;
+        middle->Image2->PanelMessageMs = 0;
         test::Open(*middle, c.Argument);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        EXPECT_EQ(middle->PanelMessage(), c.Message);
+        EXPECT_EQ(middle->Image2->PanelMessage(), c.Message);
     }
 }
 
@@ -233,7 +235,7 @@ TEST_F(StartupTest, AFolderOnTheCommandLineOpensItsFirstPictureThatCanBeRead)
         const auto middle = Folder.Start({argument});
         ASSERT_TRUE(test::WaitForPicture(*middle)) << argument.toStdString();
         EXPECT_EQ(middle->ImagePath, first) << argument.toStdString();
-        EXPECT_EQ(middle->PanelMessage(), QString());
+        EXPECT_EQ(middle->Image2->PanelMessage(), QString());
         middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*middle));
         EXPECT_EQ(middle->ImagePath, Folder.File(QStringLiteral("pics/img10.png")))
@@ -249,7 +251,7 @@ TEST_F(StartupTest, RelativePictureArgumentBecomesAbsolute)
     const auto middle = Folder.Start({QStringLiteral("rel.png")});
     QDir::setCurrent(before);
     EXPECT_EQ(middle->ImagePath, picture);
-    EXPECT_EQ(middle->CurrentImage->size(), QSize(10, 10));
+    EXPECT_EQ(middle->Image2->CurrentImage->size(), QSize(10, 10));
 }
 
 TEST_F(StartupTest, ShowingPlacesTheGroupOnce)

@@ -47,27 +47,27 @@ TEST_F(ViewerCommandsTest, ZoomStepsByPowersOfTwo)
                  {4, "zoom in", 4}, {4, "zoom", 4},        {4, "", 4},
                  {4, " zoomin", 4}};
     for (const auto &c : cases) {
-        Middle->Zoom = c.Start;
+        Middle->Image2->Zoom = c.Start;
         Run(QString::fromLatin1(c.Action));
-        EXPECT_EQ(Middle->Zoom, c.Expected) << c.Start << " " << c.Action;
+        EXPECT_EQ(Middle->Image2->Zoom, c.Expected) << c.Start << " " << c.Action;
     }
 }
 
 TEST_F(ViewerCommandsTest, QuarterTurnsSwapThePictureSidesUnderTheSameToolbar)
 {
-    Middle->CurrentImage = Quadrants(QSize(800, 600));
+    Middle->Image2->CurrentImage = Quadrants(QSize(800, 600));
     Middle->PlaceWindowGroup(10, 20, 800, Middle->MiddleHeightFor(600));
     ASSERT_EQ(Middle->Image2->size(), QSize(800, 600));
     Run(QStringLiteral("rotate90right"));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(600, 800));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(600, 800));
     // The turned picture keeps its proportions: the panel turns, the toolbar keeps its height.
     EXPECT_EQ(Middle->Image2->size(), QSize(600, 800));
     EXPECT_EQ(Middle->Toolbar->size(), QSize(600, Middle->ToolbarHeight()));
     EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 600, Middle->MiddleHeightFor(800)));
     // Clockwise: the red top-left quadrant is now at the top right.
-    EXPECT_EQ(Middle->CurrentImage->pixel(500, 100), 0xffff0000u);
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixel(500, 100), 0xffff0000u);
     Run(QStringLiteral("rotate90left"));
-    EXPECT_EQ(*Middle->CurrentImage, Quadrants(QSize(800, 600)));
+    EXPECT_EQ(*Middle->Image2->CurrentImage, Quadrants(QSize(800, 600)));
     EXPECT_EQ(Middle->BoundsRect(), QRect(10, 20, 800, Middle->MiddleHeightFor(600)));
     EXPECT_EQ(Middle->Image2->size(), QSize(800, 600));
 }
@@ -81,15 +81,15 @@ TEST_F(ViewerCommandsTest, HalfTurnsAndMirrorsKeepTheWindow)
     } cases[] = {{"rotate180left", {30, 20}}, {"rotate180right", {30, 20}}, {"mirrorx", {30, 5}},
                  {"mirrory", {5, 20}},        {"rotate270left", {25, 5}},   {"rotate270right", {5, 35}}};
     for (const auto &c : cases) {
-        Middle->CurrentImage = original;
+        Middle->Image2->CurrentImage = original;
         Middle->PlaceWindowGroup(0, 0, 40, 83);
         Run(QString::fromLatin1(c.Action));
-        EXPECT_EQ(Middle->CurrentImage->pixel(c.RedAt), 0xffff0000u) << c.Action;
+        EXPECT_EQ(Middle->Image2->CurrentImage->pixel(c.RedAt), 0xffff0000u) << c.Action;
     }
-    Middle->CurrentImage = original;
+    Middle->Image2->CurrentImage = original;
     Run(QStringLiteral("mirrorx"));
     Run(QStringLiteral("mirrorx"));
-    EXPECT_EQ(*Middle->CurrentImage, original);
+    EXPECT_EQ(*Middle->Image2->CurrentImage, original);
 }
 
 TEST_F(ViewerCommandsTest, PictureCommandsWithoutAPictureChangeNothing)
@@ -99,10 +99,10 @@ TEST_F(ViewerCommandsTest, PictureCommandsWithoutAPictureChangeNothing)
                                "rotate180left", "rotate180right", "mirrorx", "mirrory"}) {
         Run(QString::fromLatin1(action));
         EXPECT_EQ(Middle->BoundsRect(), QRect(0, 0, 200, 100)) << action;
-        EXPECT_FALSE(Middle->CurrentImage.has_value());
+        EXPECT_FALSE(Middle->Image2->CurrentImage.has_value());
     }
     // An unreadable picture is still a picture: the quarter turns swap the panel's sides.
-    Middle->CurrentImage = QImage();
+    Middle->Image2->CurrentImage = QImage();
     Run(QStringLiteral("rotate90left"));
     EXPECT_EQ(Middle->BoundsRect(),
               QRect(0, 0, 100 - Middle->ToolbarHeight(), 200 + Middle->ToolbarHeight()));
@@ -120,7 +120,7 @@ TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)
     Middle->PlaceWindowGroup(0, 0, 200, 100);
     Middle->Show();
     Run(QStringLiteral("SelectMode"));
-    EXPECT_FALSE(Middle->MoveMode);
+    EXPECT_FALSE(Middle->Image2->MoveMode);
     EXPECT_FALSE(Middle->Toolbar->ButtonList[0]->Selected);
     EXPECT_TRUE(Middle->Toolbar->ButtonList[1]->Selected);
     EXPECT_FALSE(Middle->Toolbar->ButtonList[2]->Selected);
@@ -128,7 +128,7 @@ TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)
     EXPECT_EQ(shown.pixelColor(50, 10), QColor(0, 0, 255)) << "the selected picture shows at once";
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(255, 0, 0));
     Run(QStringLiteral("movemode"));
-    EXPECT_TRUE(Middle->MoveMode);
+    EXPECT_TRUE(Middle->Image2->MoveMode);
     EXPECT_TRUE(Middle->Toolbar->ButtonList[0]->Selected);
     EXPECT_FALSE(Middle->Toolbar->ButtonList[1]->Selected);
 }
@@ -136,9 +136,9 @@ TEST_F(ViewerCommandsTest, ModeCommandsSelectTheModeButtons)
 TEST_F(ViewerCommandsTest, ModeCommandsWorkWithoutModeButtons)
 {
     Run(QStringLiteral("selectmode"));
-    EXPECT_FALSE(Middle->MoveMode);
+    EXPECT_FALSE(Middle->Image2->MoveMode);
     Run(QStringLiteral("movemode"));
-    EXPECT_TRUE(Middle->MoveMode);
+    EXPECT_TRUE(Middle->Image2->MoveMode);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,14 @@ protected:
     void SetUp() override
     {
         Middle = Folder.Start();
-        Middle->SkinFrames.LeftWidth = 5;
-        Middle->SkinFrames.RightWidth = 6;
-        Middle->SkinFrames.TopHeight = 20;
-        Middle->SkinFrames.TopRolledUpHeight = 12;
-        Middle->SkinFrames.BottomHeight = 7;
+        test::EditSkin(*Middle, [](Skin &skin) {
+            FrameMetrics &f = skin.Middle.Frames;
+            f.LeftWidth = 5;
+            f.RightWidth = 6;
+            f.TopHeight = 20;
+            f.TopRolledUpHeight = 12;
+            f.BottomHeight = 7;
+        });
     }
 
     test::ProgramFolder Folder;

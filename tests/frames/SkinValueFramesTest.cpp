@@ -114,11 +114,11 @@ TEST_F(SkinValueFramesTest, ASwitchKeepsTheSkinInUseUntilTheNewOneIsReadAndTheLa
     middle->frmTop->DUMMY1Click(QStringLiteral("Second"));
     EXPECT_TRUE(middle->SkinSwitching());
     EXPECT_EQ(middle->SkinDir, u"Skins/Default") << "in use until the new one is read";
-    EXPECT_EQ(middle->LeftFrameWidth(), 6);
+    EXPECT_EQ(middle->CurrentFrames().Left, 6);
 
     ASSERT_TRUE(test::WaitForSwitches(*middle));
     EXPECT_EQ(middle->SkinDir, u"Skins\\Second");
-    EXPECT_EQ(middle->LeftFrameWidth(), 9);
+    EXPECT_EQ(middle->CurrentFrames().Left, 9);
     EXPECT_EQ(middle->frmLeft->BoundsRect(), QRect(91, 100, 9, 200));
     const QImage &title = middle->frmTop->LayeredPicture();
     EXPECT_EQ(MarkAt(title, title.width() - 1, title.height() - 1).Marker, 203) << "its right corner";

@@ -175,7 +175,7 @@ TEST_F(TitleBarInteractionTest, MaximiseFitsThePictureOrGives320)
 {
     Top().FormMouseUp(Qt::LeftButton, 55, 5);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 320, 320));
-    Middle->CurrentImage = QImage(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    Middle->Image2->CurrentImage = QImage(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     Top().FormMouseUp(Qt::LeftButton, 55, 5);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 800, 500 + Middle->ToolbarHeight()));
     EXPECT_EQ(Top().BoundsRect().width(), 810);

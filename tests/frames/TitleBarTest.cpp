@@ -299,10 +299,12 @@ TEST_F(TitleBarTest, ALongCaptionOnANarrowBarStopsShortOfTheCaptionButtons)
                     QByteArray::number(c.HorAlign) + "\n[Buttons]\nCloseY=4\nMinY=4\nMaxY=4\nRollY=4\n" +
                     c.Buttons);
         TfrmTop &top = Start();
-        Middle->Caption.clear();
+        test::EditSkin(*Middle, [](orrelin::Skin &skin) { skin.Middle.Caption.clear(); });
         top.RenderFrame(140, 24);
         const QImage bare = Shown();
-        Middle->Caption = QStringLiteral("Harbour at dusk over the water");
+        test::EditSkin(*Middle, [](orrelin::Skin &skin) {
+            skin.Middle.Caption = QStringLiteral("Harbour at dusk over the water");
+        });
         top.RenderFrame(140, 24);
         EXPECT_EQ(Shown().copy(c.Covered), bare.copy(c.Covered)) << c.Buttons;
         // The caption still shows beside them.

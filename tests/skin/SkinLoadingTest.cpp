@@ -39,25 +39,26 @@ TEST_F(SkinLoadingTest, HandsEveryValueToTheWindowThatUsesIt)
         .Marked(QStringLiteral("bg.bmp"), QSize(16, 44), 9);
     const auto middle = Folder.Start();
 
-    EXPECT_EQ(middle->SkinFrames.LeftWidth, 5);
-    EXPECT_EQ(middle->SkinFrames.LeftInActiveWidth, 4);
-    EXPECT_EQ(middle->SkinFrames.TopHeight, 20);
-    EXPECT_EQ(middle->SkinFrames.TopInActiveHeight, 19);
-    EXPECT_EQ(middle->SkinFrames.TopRolledUpHeight, 12);
-    EXPECT_EQ(middle->SkinFrames.TopRolledUpInActiveHeight, 11);
-    EXPECT_EQ(middle->SkinFrames.RightWidth, 6);
-    EXPECT_EQ(middle->SkinFrames.RightInActiveWidth, 3);
-    EXPECT_EQ(middle->SkinFrames.BottomHeight, 7);
-    EXPECT_EQ(middle->SkinFrames.BottomInActiveHeight, 2);
-    EXPECT_EQ(middle->BackgroundColor[0], 10);
-    EXPECT_EQ(middle->BackgroundColor[1], 20);
-    EXPECT_EQ(middle->BackgroundColor[2], 30);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.LeftWidth, 5);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.LeftInActiveWidth, 4);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.TopHeight, 20);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.TopInActiveHeight, 19);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.TopRolledUpHeight, 12);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.TopRolledUpInActiveHeight, 11);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.RightWidth, 6);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.RightInActiveWidth, 3);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.BottomHeight, 7);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.BottomInActiveHeight, 2);
+    EXPECT_EQ(middle->SkinInUse()->Middle.BackgroundColor[0], 10);
+    EXPECT_EQ(middle->SkinInUse()->Middle.BackgroundColor[1], 20);
+    EXPECT_EQ(middle->SkinInUse()->Middle.BackgroundColor[2], 30);
     EXPECT_EQ(middle->palette().color(QPalette::Window), QColor(10, 20, 30));
-    EXPECT_EQ(middle->AlphaActive, 128);
-    EXPECT_EQ(middle->AlphaInActive, 300) << "kept as read; the title bar takes the low 8 bits";
-    EXPECT_EQ(middle->Caption, u"Night");
-    EXPECT_EQ(middle->SkinBackground.size(), QSize(16, 44));
-    EXPECT_EQ(MarkAt(middle->SkinBackground, 3, 40), (test::Mark{3, 40, 9, 255}));
+    EXPECT_EQ(middle->SkinInUse()->Middle.AlphaActive, 128);
+    EXPECT_EQ(middle->SkinInUse()->Middle.AlphaInActive, 300)
+        << "kept as read; the title bar takes the low 8 bits";
+    EXPECT_EQ(middle->CaptionText(), u"Night");
+    EXPECT_EQ(middle->SkinInUse()->Background.Picture.size(), QSize(16, 44));
+    EXPECT_EQ(MarkAt(middle->SkinInUse()->Background.Picture, 3, 40), (test::Mark{3, 40, 9, 255}));
 
     EXPECT_EQ(middle->frmTop->TitleBarValues().FontSize, 11);
     EXPECT_EQ(middle->frmLeft->ResizeBorder1, 1);
@@ -79,7 +80,7 @@ TEST_F(SkinLoadingTest, ColourComponentsCountByTheirLowEightBits)
 {
     Skin.Values("[bg]\nColorR=511\nColorG=256\nColorB=-1\n");
     const auto middle = Folder.Start();
-    EXPECT_EQ(middle->BackgroundColor[0], 511);
+    EXPECT_EQ(middle->SkinInUse()->Middle.BackgroundColor[0], 511);
     EXPECT_EQ(middle->WindowColor(), QColor(255, 0, 255));
 }
 
@@ -90,10 +91,10 @@ TEST_F(SkinLoadingTest, AnEmptyFolderLoadsTheDefaults)
                   middle->CurrentFrames().Bottom,
               0);
     EXPECT_EQ(middle->WindowColor(), QColor(255, 255, 255));
-    EXPECT_EQ(middle->AlphaActive, 255);
-    EXPECT_EQ(middle->AlphaInActive, 255);
-    EXPECT_EQ(middle->Caption, u"Orrelin");
-    EXPECT_TRUE(middle->SkinBackground.isNull());
+    EXPECT_EQ(middle->SkinInUse()->Middle.AlphaActive, 255);
+    EXPECT_EQ(middle->SkinInUse()->Middle.AlphaInActive, 255);
+    EXPECT_EQ(middle->CaptionText(), u"Orrelin");
+    EXPECT_TRUE(middle->SkinInUse()->Background.Picture.isNull());
     for (int n = 1; n <= 4; ++n) {
         // Held, and empty: a file that could not be read still replaces the previous picture.
         ASSERT_TRUE(middle->frmTop->ButtonImage(n).has_value());
@@ -123,8 +124,8 @@ TEST_F(SkinLoadingTest, FindsTheFolderAndItsFilesWithoutRegardToCase)
         .Marked(QStringLiteral("active_Roll.png"), QSize(5, 5), 42)
         .Marked(QStringLiteral("MOUSEOVER_ROLL.PNG"), QSize(5, 5), 43);
     const auto middle = Folder.Start();
-    EXPECT_EQ(middle->SkinFrames.LeftWidth, 9);
-    EXPECT_FALSE(middle->SkinBackground.isNull());
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.LeftWidth, 9);
+    EXPECT_FALSE(middle->SkinInUse()->Background.Picture.isNull());
     for (int b = 0; b < 4; ++b) {
         const auto &button = middle->SkinInUse()->CaptionButtons[std::size_t(b)];
         const int base = 10 * (b + 1);
@@ -145,15 +146,15 @@ TEST_F(SkinLoadingTest, ReloadingReplacesTheSkinButLeavesTheTitleBarOpacity)
     test::SkinWriter(Folder.File(QStringLiteral("Skins/Plain"))).Values("[left]\nWidth=2\n");
     middle->SkinDir = QStringLiteral("Skins\\Plain");
     middle->LoadSkin();
-    EXPECT_EQ(middle->SkinFrames.LeftWidth, 2);
-    EXPECT_EQ(middle->AlphaActive, 255);
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.LeftWidth, 2);
+    EXPECT_EQ(middle->SkinInUse()->Middle.AlphaActive, 255);
     EXPECT_FALSE(middle->Toolbar->ToolbarBackground.has_value()) << "rebuilt from the new background";
     EXPECT_TRUE(middle->frmTop->ButtonImage(1)->isNull());
     EXPECT_EQ(middle->frmTop->CaptionAlpha, 77) << "the opacity follows the next change of activation";
 
     middle->SkinDir = QStringLiteral("Skins/Gone");
     middle->LoadSkin();
-    EXPECT_EQ(middle->SkinFrames.LeftWidth, 0) << "a missing folder is an empty skin";
+    EXPECT_EQ(middle->SkinInUse()->Middle.Frames.LeftWidth, 0) << "a missing folder is an empty skin";
 }
 
 TEST_F(SkinLoadingTest, RepaintsThePicturePanelOnlyWhileNoPictureWasOpened)
@@ -169,7 +170,7 @@ TEST_F(SkinLoadingTest, RepaintsThePicturePanelOnlyWhileNoPictureWasOpened)
     middle->LoadSkin();
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }));
 
-    middle->ImagePath = QStringLiteral("/somewhere/picture.png");
+    middle->Image2->CurrentImage = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
     QCoreApplication::processEvents();
     counter.Paints = 0;
     middle->LoadSkin();

@@ -91,7 +91,7 @@ TEST_F(ButtonSetTest, ModeButtonsStartSelectedAfterTheMode)
                    "[Button-2]\nAction=open\n");
     Use(QStringLiteral("M"));
     for (const bool moveMode : {true, false}) {
-        Middle->MoveMode = moveMode;
+        Middle->Image2->MoveMode = moveMode;
         Middle->LoadButtonSet();
         EXPECT_EQ(Middle->Toolbar->ButtonList[0]->Selected, moveMode);
         EXPECT_EQ(Middle->Toolbar->ButtonList[1]->Selected, !moveMode);
@@ -183,16 +183,6 @@ TEST(ToolbarRulesTest, OnlyDescribedButtonsBelowTheDeclaredCountAreMade)
         test::WriteFile(path, c.Sections);
         EXPECT_EQ(DescribedButtons(IniFile(path), c.Declared), c.Expected) << c.Name;
     }
-}
-
-TEST(ToolbarRulesTest, ZoomStepsStayInRange)
-{
-    EXPECT_EQ(ZoomedIn(1), 2);
-    EXPECT_EQ(ZoomedIn(1 << 29), MaxZoom);
-    EXPECT_EQ(ZoomedIn(MaxZoom), MaxZoom);
-    EXPECT_EQ(ZoomedOut(5), 2);
-    EXPECT_EQ(ZoomedOut(3), 1);
-    EXPECT_EQ(ZoomedOut(1), 1);
 }
 
 TEST(ToolbarRulesTest, BackgroundIsOneStretchedTileRepeatedDownward)

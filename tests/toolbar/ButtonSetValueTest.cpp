@@ -2,6 +2,7 @@
 #include "ButtonSetFixture.h"
 #include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
+#include "toolbar/ToolbarPanel.h"
 
 #include <QDir>
 #include <QFile>

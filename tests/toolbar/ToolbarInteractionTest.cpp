@@ -91,15 +91,15 @@ TEST_F(ToolbarInteractionTest, HoverLightsOneButtonAndLeavingClearsIt)
 TEST_F(ToolbarInteractionTest, ReleaseOverAButtonRunsItsCommandOnce)
 {
     QTest::mouseClick(Middle->Toolbar, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(Middle->Zoom, 2);
+    EXPECT_EQ(Middle->Image2->Zoom, 2);
     QTest::mouseClick(Middle->Toolbar, Qt::MiddleButton, {}, QPoint(10, 10));
-    EXPECT_EQ(Middle->Zoom, 4);
+    EXPECT_EQ(Middle->Image2->Zoom, 4);
     // Pressed elsewhere, released over "zoomactual".
     QTest::mousePress(Middle->Toolbar, Qt::LeftButton, {}, QPoint(250, 10));
     QTest::mouseRelease(Middle->Toolbar, Qt::LeftButton, {}, QPoint(110, 10));
-    EXPECT_EQ(Middle->Zoom, 1);
+    EXPECT_EQ(Middle->Image2->Zoom, 1);
     QTest::mouseClick(Middle->Toolbar, Qt::LeftButton, {}, QPoint(250, 10));
-    EXPECT_EQ(Middle->Zoom, 1);
+    EXPECT_EQ(Middle->Image2->Zoom, 1);
 }
 
 TEST_F(ToolbarInteractionTest, InactiveLookShowsInactivePictures)

@@ -226,7 +226,7 @@ TEST_F(ToolbarOverflowTest, AToolbarWideEnoughShowsEveryButtonAndNothingMore)
 {
     // The last button ends at the toolbar's right edge.
     Place(192);
-    QImage expected = MakeToolbarBackground(Middle->SkinBackground, QSize(192, 40));
+    QImage expected = MakeToolbarBackground(Middle->SkinInUse()->Background.Picture, QSize(192, 40));
     {
         QPainter painter(&expected);
         for (const auto &button : Middle->Toolbar->ButtonList)
@@ -261,7 +261,7 @@ TEST_F(ToolbarOverflowTest, HiddenButtonsAreNeitherDrawnNorHitAndTheMenuRunsThem
     // Each entry shows its button's picture as the toolbar would: the move mode is on.
     EXPECT_EQ(watcher.Icons[0].pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::blue));
     EXPECT_EQ(watcher.Icons[1].pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
-    EXPECT_FALSE(Middle->MoveMode);
+    EXPECT_FALSE(Middle->Image2->MoveMode);
     EXPECT_TRUE(Button(4).Selected);
     EXPECT_FALSE(ShowsAButton(QRect(113, 0, 37, 40), true)) << "redrawing a hidden mode button draws nothing";
 }
@@ -276,7 +276,7 @@ TEST_F(ToolbarOverflowTest, AFewPixelsWideTheOverflowButtonAloneReachesEveryComm
     EXPECT_EQ(watcher.Items, (QStringList{QStringLiteral("Zoom in"), QStringLiteral("Zoom out"),
                                           QStringLiteral("Actual size"), QStringLiteral("Move mode"),
                                           QStringLiteral("Select mode")}));
-    EXPECT_EQ(Middle->Zoom, 2);
+    EXPECT_EQ(Middle->Image2->Zoom, 2);
 
     // The right button still opens the button-set menu, not this one.
     test::PopupWatcher sets;

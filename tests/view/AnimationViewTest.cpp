@@ -80,8 +80,8 @@ TEST_F(AnimationViewTest, APictureThatPlaysOnceStaysOnItsLastFrame)
 {
     Middle->Show();
     test::Open(*Middle, Fixture("once.gif"));
-    ASSERT_TRUE(Middle->ShownAnimation());
-    QTRY_VERIFY_WITH_TIMEOUT(Middle->ShownAnimation()->Ended(), 5000);
+    ASSERT_TRUE(Middle->Image2->ShownAnimation());
+    QTRY_VERIFY_WITH_TIMEOUT(Middle->Image2->ShownAnimation()->Ended(), 5000);
     EXPECT_EQ(PanelColour(), QColor(Qt::blue));
 }
 
@@ -89,7 +89,7 @@ TEST_F(AnimationViewTest, PlayingHoldsWhileTheGroupIsRolledUpOrMinimised)
 {
     Middle->Show();
     test::Open(*Middle, Fixture("cycle.gif"));
-    const Animation *animation = Middle->ShownAnimation();
+    const Animation *animation = Middle->Image2->ShownAnimation();
     ASSERT_TRUE(animation);
     QSignalSpy shown(animation, &Animation::FrameShown);
     const struct {
@@ -130,30 +130,30 @@ TEST_F(AnimationViewTest, ACommandStopsTheAnimationAndActsOnTheFrameShown)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Action);
-        Middle->Zoom = 1;
+        Middle->Image2->Zoom = 1;
         test::Open(*Middle, Fixture("cycle.webp"));
         QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
         if (c.Action == std::string_view("ctrl+wheel"))
-            Middle->Image2Wheel(QPoint(0, 120), QPoint(), Qt::ControlModifier, QPointF(4, 4));
+            Middle->Image2->Image2Wheel(QPoint(0, 120), QPoint(), Qt::ControlModifier, QPointF(4, 4));
         else
             Run(c.Action);
-        EXPECT_FALSE(Middle->ShownAnimation());
-        ASSERT_TRUE(Middle->CurrentImage);
-        EXPECT_EQ(Middle->CurrentImage->size(), c.Size);
-        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::green));
-        EXPECT_EQ(Middle->Zoom, c.Zoom);
+        EXPECT_FALSE(Middle->Image2->ShownAnimation());
+        ASSERT_TRUE(Middle->Image2->CurrentImage);
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), c.Size);
+        EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(5, 5), QColor(Qt::green));
+        EXPECT_EQ(Middle->Image2->Zoom, c.Zoom);
     }
 
     // A crop keeps the part of the frame shown.
     test::Open(*Middle, Fixture("cycle.gif"));
     QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::blue), 5000);
-    Middle->MoveMode = false;
-    Middle->Image2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
-    Middle->Image2MouseMove(Qt::NoModifier, 10, 8);
-    Middle->Image2MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 8);
-    EXPECT_FALSE(Middle->ShownAnimation());
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(8, 6));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(4, 3), QColor(Qt::blue));
+    Middle->Image2->MoveMode = false;
+    Middle->Image2->Image2MouseDown(Qt::LeftButton, Qt::NoModifier, 2, 2);
+    Middle->Image2->Image2MouseMove(Qt::NoModifier, 10, 8);
+    Middle->Image2->Image2MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 8);
+    EXPECT_FALSE(Middle->Image2->ShownAnimation());
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(8, 6));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(4, 3), QColor(Qt::blue));
 }
 
 TEST_F(AnimationViewTest, OpeningAnotherPictureEndsTheAnimation)
@@ -168,7 +168,7 @@ TEST_F(AnimationViewTest, OpeningAnotherPictureEndsTheAnimation)
     ASSERT_TRUE(PlayBeside(Fixture("cycle.gif"), 4));
     EXPECT_EQ(PanelColour(), QColor(Qt::yellow));
     // A still picture has no animation, once its file has been looked at.
-    QTRY_VERIFY_WITH_TIMEOUT(!Middle->ShownAnimation(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Middle->Image2->ShownAnimation(), 5000);
 }
 
 TEST_F(AnimationViewTest, FittingTheWindowKeepsAnEditedAnimationAsItIs)
@@ -177,10 +177,10 @@ TEST_F(AnimationViewTest, FittingTheWindowKeepsAnEditedAnimationAsItIs)
     test::Open(*Middle, Fixture("cycle.webp"));
     QTRY_COMPARE_WITH_TIMEOUT(PanelColour(), QColor(Qt::green), 5000);
     Run("rotate90right");
-    const QImage turned = *Middle->CurrentImage;
+    const QImage turned = *Middle->Image2->CurrentImage;
     Middle->FitWindowToPicture();
-    EXPECT_FALSE(Middle->ShownAnimation()) << "fitting starts no playback";
-    EXPECT_EQ(*Middle->CurrentImage, turned);
+    EXPECT_FALSE(Middle->Image2->ShownAnimation()) << "fitting starts no playback";
+    EXPECT_EQ(*Middle->Image2->CurrentImage, turned);
     EXPECT_EQ(Middle->Image2->size(), QSize(12, 16));
 }
 

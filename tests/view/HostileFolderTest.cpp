@@ -55,7 +55,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             Middle->Viewer->Step(direction);
             EXPECT_TRUE(test::WaitForPicture(*Middle));
-            EXPECT_TRUE(Middle->CurrentImage.has_value());
+            EXPECT_TRUE(Middle->Image2->CurrentImage.has_value());
             EXPECT_EQ(test::GroupFramingFault(*Middle), QString());
             shown.append(QFileInfo(Middle->ImagePath).fileName());
         }
@@ -92,7 +92,7 @@ TEST_F(HostileFolderTest, TenThousandFilesStepInNameOrder)
     for (const char *name : {"00000.png", "04999.png", "05000.png", "05001.png", "05002.png", "09999.png"})
         ASSERT_TRUE(RawFile(dir, name, PngBytes({30, 20})));
     test::Open(*Middle, dir + QStringLiteral("/05000.png"));
-    ASSERT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
+    ASSERT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
 
     EXPECT_EQ(Step(+1, 2), (QStringList{QStringLiteral("05001.png"), QStringLiteral("05002.png")}));
     EXPECT_EQ(Step(-1, 3), (QStringList{QStringLiteral("05001.png"), QStringLiteral("05000.png"),
@@ -117,9 +117,9 @@ TEST_F(HostileFolderTest, NamesWithLineEndsShowAndNamesThatAreNoUtf8ArePassedOve
     const QString b = QStringLiteral("b\nline.png"), c = QStringLiteral("c\r\n.png"),
                   a = QStringLiteral("a.png");
     EXPECT_EQ(Step(+1, 6), (QStringList{b, c, a, b, c, a}));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
     test::Open(*Middle, dir + QStringLiteral("/b\nline.png"));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 20));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(HostileFolderTest, AFolderRemovedWhileShownIsReportedAndThePictureStays)
     const QRect before = Middle->BoundsRect();
     for (const int direction : {+1, -1, +1}) {
         Middle->Viewer->Step(direction);
-        EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 10)) << "the picture stays";
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 10)) << "the picture stays";
         EXPECT_EQ(Middle->BoundsRect(), before);
     }
     ASSERT_EQ(Boxes.Boxes().size(), 3u);
@@ -144,7 +144,7 @@ TEST_F(HostileFolderTest, AFolderRemovedWhileShownIsReportedAndThePictureStays)
     // Put back as a plain file, the name is still no folder to step in.
     test::WriteFile(dir, "not a folder");
     Middle->Viewer->Step(+1);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(30, 10));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 10));
     EXPECT_EQ(Boxes.Boxes().size(), 4u);
 }
 

@@ -72,15 +72,18 @@ TEST_F(OpeningTest, OpeningHalvesThePictureUntilTheFramedGroupFitsTheScreen)
     };
     for (const auto &c : cases) {
         test::ScreenSizeScope screen(c.Screen);
-        Middle->SkinFrames.LeftWidth = c.L;
-        Middle->SkinFrames.RightWidth = c.R;
-        Middle->SkinFrames.TopHeight = c.T;
-        Middle->SkinFrames.BottomHeight = c.B;
+        test::EditSkin(*Middle, [&c](Skin &skin) {
+            FrameMetrics &f = skin.Middle.Frames;
+            f.LeftWidth = c.L;
+            f.RightWidth = c.R;
+            f.TopHeight = c.T;
+            f.BottomHeight = c.B;
+        });
         Open(*Middle, Picture(QStringLiteral("big.png"), c.Picture));
         // The toolbar's height is added after fitting, so the group may reach below the screen.
         EXPECT_EQ(Middle->BoundsRect(), QRect(QPoint(100, 100), c.Panel + QSize(0, Middle->ToolbarHeight())))
             << c.Picture.width() << "x" << c.Picture.height();
-        EXPECT_EQ(Middle->CurrentImage->size(), c.Picture) << "the picture itself keeps its size";
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), c.Picture) << "the picture itself keeps its size";
     }
 }
 
@@ -93,7 +96,7 @@ TEST_F(OpeningTest, OnlyTheFirstOfSeveralDroppedFilesOpens)
     ASSERT_TRUE(test::DropOnPanel(*Middle, paths));
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, paths[0]);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(10, 10));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(10, 10));
     EXPECT_EQ(Middle->FileDrop1->FileCount(), 4);
 }
 
@@ -130,21 +133,21 @@ TEST_F(OpeningTest, AFileThatCannotBeOpenedSaysWhyAndKeepsTheWindowAndThePicture
             if (pictureShown)
                 Open(*Middle, good);
             const QRect before = Middle->BoundsRect();
-            const std::optional<QImage> shown = Middle->CurrentImage;
+            const std::optional<QImage> shown = Middle->Image2->CurrentImage;
 
             Open(*Middle, c.Path);
-            EXPECT_EQ(Middle->PanelMessage(), c.Message);
+            EXPECT_EQ(Middle->Image2->PanelMessage(), c.Message);
             EXPECT_EQ(Middle->BoundsRect(), before);
-            ASSERT_EQ(Middle->CurrentImage.has_value(), pictureShown);
+            ASSERT_EQ(Middle->Image2->CurrentImage.has_value(), pictureShown);
             if (pictureShown) {
-                EXPECT_EQ(Middle->CurrentImage->cacheKey(), shown->cacheKey());
+                EXPECT_EQ(Middle->Image2->CurrentImage->cacheKey(), shown->cacheKey());
                 EXPECT_EQ(Middle->ImagePath, good);
             }
             // The message reads on the panel; once seen it goes, unless the panel would be
             // left empty.
             Middle->Show();
             const QImage painted = test::PaintedPanel(*Middle);
-            Middle->ClearPanelMessage();
+            Middle->Image2->ClearPanelMessage();
             EXPECT_EQ(painted != test::PaintedPanel(*Middle), pictureShown);
 
             Middle.reset();
@@ -159,19 +162,20 @@ TEST_F(OpeningTest, TheMessageGoesWithTheNextAction)
 {
     Open(*Middle, Picture(QStringLiteral("good.png")));
     Open(*Middle, WriteFile(Pictures.filePath(QStringLiteral("notes.png")), "words"));
-    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+    ASSERT_FALSE(Middle->Image2->PanelMessage().isEmpty());
     Open(*Middle, Picture(QStringLiteral("other.png")));
-    EXPECT_EQ(Middle->PanelMessage(), QString()) << "the next picture";
+    EXPECT_EQ(Middle->Image2->PanelMessage(), QString()) << "the next picture";
 
     Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
-    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+    ASSERT_FALSE(Middle->Image2->PanelMessage().isEmpty());
     Middle->Show();
     QTest::mouseClick(Middle->Image2, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(Middle->PanelMessage(), QString()) << "a click on the panel";
+    EXPECT_EQ(Middle->Image2->PanelMessage(), QString()) << "a click on the panel";
 
     Open(*Middle, Pictures.filePath(QStringLiteral("notes.png")));
-    ASSERT_FALSE(Middle->PanelMessage().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Middle->PanelMessage().isEmpty(); }, 10000)) << "a few seconds";
+    ASSERT_FALSE(Middle->Image2->PanelMessage().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Middle->Image2->PanelMessage().isEmpty(); }, 10000))
+        << "a few seconds";
 }
 
 TEST_F(OpeningTest, ADroppedFolderOpensItsFirstPictureThatCanBeRead)
@@ -183,19 +187,19 @@ TEST_F(OpeningTest, ADroppedFolderOpensItsFirstPictureThatCanBeRead)
     ASSERT_TRUE(test::DropOnPanel(*Middle, {Pictures.path()}));
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Pictures.filePath(QStringLiteral("img2.png")));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
-    EXPECT_EQ(Middle->PanelMessage(), QString());
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(20, 20));
+    EXPECT_EQ(Middle->Image2->PanelMessage(), QString());
 }
 
 TEST_F(OpeningTest, OpeningKeepsZoomAndPan)
 {
-    Middle->Zoom = 4;
-    Middle->PanX = 12;
-    Middle->PanY = 34;
+    Middle->Image2->Zoom = 4;
+    Middle->Image2->PanX = 12;
+    Middle->Image2->PanY = 34;
     Open(*Middle, Picture(QStringLiteral("a.png")));
-    EXPECT_EQ(Middle->Zoom, 4);
-    EXPECT_EQ(Middle->PanX, 12);
-    EXPECT_EQ(Middle->PanY, 34);
+    EXPECT_EQ(Middle->Image2->Zoom, 4);
+    EXPECT_EQ(Middle->Image2->PanX, 12);
+    EXPECT_EQ(Middle->Image2->PanY, 34);
 }
 
 TEST_F(OpeningTest, ZoomAndPanCarriedIntoAnotherPictureStillFillThePanelWithIt)
@@ -205,10 +209,10 @@ TEST_F(OpeningTest, ZoomAndPanCarriedIntoAnotherPictureStillFillThePanelWithIt)
     const QSize panel = Middle->Image2->size();
     // Twice in about the lower right corner: the view shows the picture's far corner.
     for (int n = 0; n < 2; ++n)
-        Middle->Image2Wheel({0, 120}, {}, Qt::ControlModifier,
-                            QPointF(panel.width() - 2, panel.height() - 2));
-    ASSERT_EQ(Middle->Zoom, 4);
-    ASSERT_GT(Middle->PanX, 0);
+        Middle->Image2->Image2Wheel({0, 120}, {}, Qt::ControlModifier,
+                                    QPointF(panel.width() - 2, panel.height() - 2));
+    ASSERT_EQ(Middle->Image2->Zoom, 4);
+    ASSERT_GT(Middle->Image2->PanX, 0);
     const auto onlyPicture = [&](QColor colour) {
         const QImage painted = test::PaintedPanel(*Middle);
         for (int y = 0; y < painted.height(); ++y) {
@@ -234,7 +238,7 @@ TEST_F(OpeningTest, ZoomAndPanCarriedIntoAnotherPictureStillFillThePanelWithIt)
         a.Run();
         EXPECT_EQ(onlyPicture(Qt::green), QString()) << a.Action;
     }
-    EXPECT_EQ(Middle->Zoom, 1);
+    EXPECT_EQ(Middle->Image2->Zoom, 1);
 }
 
 // Acts on the open dialog once it shows, from inside its modal loop.
@@ -310,7 +314,7 @@ TEST_F(OpeningTest, TheOpenDialogOffersPicturesWithoutRegardToCaseAndOpensTheCho
             << pattern;
     EXPECT_EQ(shown, (QStringList{QStringLiteral("UPPER.PNG"), QStringLiteral("lower.jpeg")}));
     EXPECT_EQ(Middle->ImagePath, upper);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(25, 15));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(25, 15));
     EXPECT_EQ(Middle->FileDrop1->Files(), QStringList{upper});
 }
 
@@ -325,7 +329,7 @@ TEST_F(OpeningTest, CancellingTheOpenDialogChangesNothing)
     });
     Middle->OpenFromDialog();
     EXPECT_EQ(Middle->ImagePath, shown);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(40, 30));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(40, 30));
     EXPECT_EQ(Middle->BoundsRect(), before);
 }
 
@@ -380,7 +384,7 @@ TEST_F(StepInFolderTest, StepsThroughThePicturesOfTheFolderAndWrapsRound)
         Middle->Viewer->Step(c.Direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened))) << c.Shown << " " << c.Direction;
-        EXPECT_EQ(Middle->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), c.Size) << c.Shown << " " << c.Direction;
         EXPECT_EQ(Middle->BoundsRect().size(), c.Size + QSize(0, Middle->ToolbarHeight()));
     }
 }
@@ -408,7 +412,7 @@ TEST_F(StepInFolderTest, AStepAfterAFailedOpenGoesFromThePictureShown)
         if (*c.Shown != 0)
             Open(*Middle, Path(QString::fromUtf8(c.Shown)));
         Open(*Middle, Path(QString::fromUtf8(c.Failed)));
-        ASSERT_FALSE(Middle->PanelMessage().isEmpty());
+        ASSERT_FALSE(Middle->Image2->PanelMessage().isEmpty());
         Middle->Viewer->Step(c.Direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, Path(QString::fromUtf8(c.Opened)));
@@ -440,8 +444,8 @@ TEST_F(StepInFolderTest, TheOnlyPictureIsReadAgainFromDisk)
         Middle->Viewer->Step(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, only);
-        EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 15));
-        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), colour);
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(20, 15));
+        EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(5, 5), colour);
     }
 }
 
@@ -476,7 +480,7 @@ TEST_F(StepInFolderTest, ANeighbourChangedAfterItsDecodeAheadIsLoadedAnew)
         EXPECT_EQ(Middle->Viewer->IsOpening(), c.Changed);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, neighbour);
-        EXPECT_EQ(*Middle->CurrentImage, c.Changed ? FilledPicture({25, 15}, Qt::blue) : before);
+        EXPECT_EQ(*Middle->Image2->CurrentImage, c.Changed ? FilledPicture({25, 15}, Qt::blue) : before);
     }
 }
 
@@ -507,10 +511,10 @@ TEST_F(StepInFolderTest, ADamagedNeighbourDecodedAheadIsPassedOverOrExplained)
             EXPECT_EQ(Middle->Image2->size(), QSize(50, 40));
             EXPECT_EQ(test::PaintedPanel(*Middle).pixelColor(25, 20), QColor(Qt::blue));
         } else {
-            EXPECT_EQ(Middle->PanelMessage(), QStringLiteral("Cannot open b.png: damaged file"));
+            EXPECT_EQ(Middle->Image2->PanelMessage(), QStringLiteral("Cannot open b.png: damaged file"));
             EXPECT_EQ(Middle->ImagePath, first);
             EXPECT_EQ(Middle->BoundsRect(), before);
-            EXPECT_EQ(Middle->CurrentImage->size(), QSize(80, 60));
+            EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(80, 60));
         }
     }
 }
@@ -562,8 +566,8 @@ TEST_F(StepInFolderTest, AStepOntoANeighbourStillDecodingAheadWaitsForThatDecode
         << "that decode goes on, and no other is begun";
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, second);
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(1200, 900));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(600, 450), QColor(Qt::blue));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(1200, 900));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(600, 450), QColor(Qt::blue));
 }
 
 TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
@@ -585,7 +589,7 @@ TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
         Middle = std::make_unique<TfrmMiddle>(options);
         const QString a = Path(QStringLiteral("a.png"));
         Open(*Middle, a);
-        const QImage asDecoded = *Middle->CurrentImage;
+        const QImage asDecoded = *Middle->Image2->CurrentImage;
         c.Change(*Middle);
         Middle->Viewer->Step(+1);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
@@ -594,7 +598,7 @@ TEST_F(StepInFolderTest, ThePictureJustLeftShowsAgainAtOnceUnlessItWasChanged)
         ASSERT_TRUE(test::WaitForPicture(*Middle));
         EXPECT_EQ(Middle->ImagePath, a);
         // Never the turned or mirrored picture: a step back shows the file.
-        EXPECT_EQ(*Middle->CurrentImage, asDecoded);
+        EXPECT_EQ(*Middle->Image2->CurrentImage, asDecoded);
     }
 }
 
@@ -606,7 +610,7 @@ TEST_F(StepInFolderTest, APictureShownBeforeIsReadAgainWhenSteppedBackTo)
     WritePng(Path(QStringLiteral("a.png")), FilledPicture({12, 12}, Qt::green));
     Middle->Viewer->Step(-1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(12, 12));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(12, 12));
 }
 
 TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
@@ -627,7 +631,7 @@ TEST_F(StepInFolderTest, SteppingPastASlowPictureAnswersAtOnce)
     OpeningThreads().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(20, 20));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(20, 20));
 }
 
 TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
@@ -637,12 +641,12 @@ TEST_F(StepInFolderTest, AFolderWithoutPicturesLeavesTheShownOneAlone)
         WritePng(bare.filePath(QStringLiteral("shown.bmp")), FilledPicture({10, 10}, Qt::red));
     WriteFile(bare.filePath(QStringLiteral("notes.txt")), "text");
     Open(*Middle, shown);
-    const qint64 key = Middle->CurrentImage->cacheKey();
+    const qint64 key = Middle->Image2->CurrentImage->cacheKey();
     test::MessageBoxCatcher boxes;
     for (const int direction : {+1, -1}) {
         Middle->Viewer->Step(direction);
         EXPECT_EQ(Middle->ImagePath, shown);
-        EXPECT_EQ(Middle->CurrentImage->cacheKey(), key);
+        EXPECT_EQ(Middle->Image2->CurrentImage->cacheKey(), key);
     }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -673,7 +677,7 @@ TEST_F(StepInFolderTest, AVanishedFolderIsReportedAndTheShownPictureStays)
         EXPECT_EQ(boxes.Boxes()[0].Text, QStringLiteral("The folder %1 cannot be read.").arg(folder));
         EXPECT_EQ(boxes.Boxes()[0].Icon, QMessageBox::Critical);
         EXPECT_EQ(Middle->ImagePath, shown) << c.Name;
-        EXPECT_EQ(Middle->CurrentImage->pixelColor(5, 5), QColor(Qt::red)) << c.Name;
+        EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(5, 5), QColor(Qt::red)) << c.Name;
     }
 }
 
@@ -706,13 +710,13 @@ TEST_F(StepInFolderTest, TheShownFileRemovedStaysUntilTheNextStepWhichGoesOnFrom
     for (const auto &[direction, name] : {std::pair{+1, "c.gif"}, std::pair{-1, "a.png"}}) {
         const QString shown = Picture(QStringLiteral("B.jpg"), {20, 20});
         Open(*Middle, shown);
-        const qint64 key = Middle->CurrentImage->cacheKey();
+        const qint64 key = Middle->Image2->CurrentImage->cacheKey();
         ASSERT_TRUE(QFile::remove(shown));
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return Middle->Viewer->FileListBox1.SetDirectory(Pictures.path()) &&
                    !Middle->Viewer->FileListBox1.Items().contains(QStringLiteral("B.jpg"));
         }));
-        EXPECT_EQ(Middle->CurrentImage->cacheKey(), key) << direction;
+        EXPECT_EQ(Middle->Image2->CurrentImage->cacheKey(), key) << direction;
         EXPECT_EQ(Middle->ImagePath, shown) << direction;
         Middle->Viewer->Step(direction);
         ASSERT_TRUE(test::WaitForPicture(*Middle));
@@ -728,7 +732,7 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
     Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("c.gif")));
-    EXPECT_EQ(Middle->PanelMessage(), QString());
+    EXPECT_EQ(Middle->Image2->PanelMessage(), QString());
     Middle->Viewer->Step(-1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, Path(QStringLiteral("B.jpg")));
@@ -743,7 +747,7 @@ TEST_F(StepInFolderTest, AStepPassesOverFilesThatCannotBeRead)
     Middle->Viewer->Step(+1);
     ASSERT_TRUE(test::WaitForPicture(*Middle));
     EXPECT_EQ(Middle->ImagePath, only);
-    EXPECT_EQ(Middle->PanelMessage(), QStringLiteral("Cannot open q.png: not a picture"));
+    EXPECT_EQ(Middle->Image2->PanelMessage(), QStringLiteral("Cannot open q.png: not a picture"));
 }
 
 TEST_F(StepInFolderTest, SeveralFilesOnTheCommandLineAreSteppedInTheirOrder)

@@ -58,9 +58,9 @@ protected:
 TEST_F(PictureViewTest, PaintsTheZoomedPartOverThePanelAndFollowsItsShape)
 {
     ShowQuarters({400, 300});
-    Middle->Zoom = 2;
-    Middle->PanX = 100;
-    Middle->PanY = 50;
+    Middle->Image2->Zoom = 2;
+    Middle->Image2->PanX = 100;
+    Middle->Image2->PanY = 50;
     // (100, 50, 200, 150) of the picture, twice as large: the quarters meet at (200, 200).
     QImage painted = PaintedPanel(*Middle);
     EXPECT_EQ(painted.pixelColor(190, 190), QColor(Qt::red));
@@ -87,9 +87,8 @@ TEST_F(PictureViewTest, TheSkinColourShowsOpaqueWhereThePictureIsClear)
     }
     test::Open(*Middle, test::WritePng(Pictures.filePath(QStringLiteral("half.png")), picture));
     Middle->Show();
-    Middle->BackgroundColor[0] = 300; // only the low 8 bits count: 44
-    Middle->BackgroundColor[1] = 40;
-    Middle->BackgroundColor[2] = -196; // 60
+    // Only the low 8 bits count: 44, 40, 60.
+    test::EditSkin(*Middle, [](Skin &skin) { skin.Middle.BackgroundColor = {300, 40, -196}; });
     const QImage painted = PaintedPanel(*Middle);
     EXPECT_EQ(painted.pixelColor(100, 50), QColor(Qt::red));
     EXPECT_EQ(painted.pixelColor(300, 50), QColor(44, 40, 60));
@@ -112,20 +111,20 @@ TEST_F(PictureViewTest, NothingIsPaintedWhileRolling)
 TEST_F(PictureViewTest, PanningDragsThePictureWithinItsLimits)
 {
     ShowQuarters({1000, 800});
-    Middle->Zoom = 4;
+    Middle->Image2->Zoom = 4;
     // The cursor moves left and up: the picture follows it, showing its bottom-right corner.
     Drag(Qt::LeftButton, {500, 400}, {{400, 300}, {100, 100}, {-900, -700}});
-    EXPECT_EQ(Middle->PanX, 750);
-    EXPECT_EQ(Middle->PanY, 600);
+    EXPECT_EQ(Middle->Image2->PanX, 750);
+    EXPECT_EQ(Middle->Image2->PanY, 600);
     EXPECT_EQ(PaintedPanel(*Middle).pixelColor(10, 10), QColor(Qt::yellow));
 
     Drag(Qt::LeftButton, {100, 100}, {{150, 120}});
-    EXPECT_EQ(Middle->PanX, 700);
-    EXPECT_EQ(Middle->PanY, 580);
+    EXPECT_EQ(Middle->Image2->PanX, 700);
+    EXPECT_EQ(Middle->Image2->PanY, 580);
 
     Drag(Qt::LeftButton, {10, 10}, {{2000, 2000}});
-    EXPECT_EQ(Middle->PanX, 0);
-    EXPECT_EQ(Middle->PanY, 0);
+    EXPECT_EQ(Middle->Image2->PanX, 0);
+    EXPECT_EQ(Middle->Image2->PanY, 0);
     EXPECT_EQ(PaintedPanel(*Middle).pixelColor(990, 790), QColor(Qt::red));
 }
 
@@ -133,27 +132,27 @@ TEST_F(PictureViewTest, AtZoomOneTheWholePictureShowsAndPanningNeverMovesIt)
 {
     ShowQuarters({400, 300});
     Drag(Qt::LeftButton, {200, 150}, {{100, 50}, {350, 250}});
-    EXPECT_EQ(Middle->PanX, 0);
-    EXPECT_EQ(Middle->PanY, 0);
+    EXPECT_EQ(Middle->Image2->PanX, 0);
+    EXPECT_EQ(Middle->Image2->PanY, 0);
     EXPECT_EQ(PaintedPanel(*Middle).pixelColor(10, 10), QColor(Qt::red));
 }
 
 TEST_F(PictureViewTest, MovingWithoutAButtonPansNothing)
 {
     ShowQuarters({400, 300});
-    Middle->Zoom = 2;
+    Middle->Image2->Zoom = 2;
     QCursor::setPos(Global({200, 150}));
     QTest::mouseMove(Middle->Image2, {200, 150});
     QCursor::setPos(Global({50, 50}));
     QTest::mouseMove(Middle->Image2, {50, 50});
-    EXPECT_EQ(Middle->PanX, 0);
-    EXPECT_EQ(Middle->PanY, 0);
+    EXPECT_EQ(Middle->Image2->PanX, 0);
+    EXPECT_EQ(Middle->Image2->PanY, 0);
 }
 
 TEST_F(PictureViewTest, ASelectionDarkensTheRestThenCropsToWhatWasShown)
 {
     ShowQuarters({400, 300});
-    Middle->MoveMode = false;
+    Middle->Image2->MoveMode = false;
     QTest::mousePress(Middle->Image2, Qt::LeftButton, {}, {50, 40});
     QTest::mouseMove(Middle->Image2, {10, 20});
     const QImage during = PaintedPanel(*Middle);
@@ -162,9 +161,9 @@ TEST_F(PictureViewTest, ASelectionDarkensTheRestThenCropsToWhatWasShown)
     EXPECT_TRUE(Near(during.pixelColor(100, 30), Darkened(Qt::red)));
 
     QTest::mouseRelease(Middle->Image2, Qt::LeftButton, {}, {10, 20});
-    ASSERT_EQ(Middle->CurrentImage->size(), QSize(40, 20));
+    ASSERT_EQ(Middle->Image2->CurrentImage->size(), QSize(40, 20));
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 40, 20 + Middle->ToolbarHeight()));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(20, 10), QColor(Qt::red));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(20, 10), QColor(Qt::red));
     const QImage after = PaintedPanel(*Middle);
     ASSERT_EQ(after.size(), QSize(40, 20));
     EXPECT_EQ(after.pixelColor(20, 10), QColor(Qt::red)) << "no overlay once the button is up";
@@ -173,20 +172,20 @@ TEST_F(PictureViewTest, ASelectionDarkensTheRestThenCropsToWhatWasShown)
 TEST_F(PictureViewTest, ACropAtZoomTwoKeepsTheMagnifiedPixelsAndTheZoom)
 {
     ShowQuarters({200, 200});
-    Middle->MoveMode = false;
-    Middle->Zoom = 2;
-    Middle->PanX = 50;
-    Middle->PanY = 50;
+    Middle->Image2->MoveMode = false;
+    Middle->Image2->Zoom = 2;
+    Middle->Image2->PanX = 50;
+    Middle->Image2->PanY = 50;
     // The panel shows (50, 50, 100, 100) of the picture: its quarters meet at (100, 100).
     Drag(Qt::LeftButton, {50, 50}, {{150, 150}});
-    ASSERT_EQ(Middle->CurrentImage->size(), QSize(100, 100));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(25, 25), QColor(Qt::red));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(75, 25), QColor(Qt::green));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(25, 75), QColor(Qt::blue));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(75, 75), QColor(Qt::yellow));
-    EXPECT_EQ(Middle->Zoom, 2);
-    EXPECT_EQ(Middle->PanX, 0);
-    EXPECT_EQ(Middle->PanY, 0);
+    ASSERT_EQ(Middle->Image2->CurrentImage->size(), QSize(100, 100));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(25, 25), QColor(Qt::red));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(75, 25), QColor(Qt::green));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(25, 75), QColor(Qt::blue));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(75, 75), QColor(Qt::yellow));
+    EXPECT_EQ(Middle->Image2->Zoom, 2);
+    EXPECT_EQ(Middle->Image2->PanX, 0);
+    EXPECT_EQ(Middle->Image2->PanY, 0);
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 100, 100 + Middle->ToolbarHeight()));
     // Still at zoom 2: the new picture's top-left quarter fills the panel.
     EXPECT_EQ(PaintedPanel(*Middle).pixelColor(90, 90), QColor(Qt::red));
@@ -195,31 +194,31 @@ TEST_F(PictureViewTest, ACropAtZoomTwoKeepsTheMagnifiedPixelsAndTheZoom)
 TEST_F(PictureViewTest, ASelectionPastThePanelsEdgeCropsTransparentPixels)
 {
     ShowQuarters({400, 300});
-    Middle->MoveMode = false;
+    Middle->Image2->MoveMode = false;
     Drag(Qt::LeftButton, {350, 250}, {{420, 300}, {450, 330}});
-    ASSERT_EQ(Middle->CurrentImage->size(), QSize(100, 80));
-    EXPECT_EQ(Middle->CurrentImage->pixelColor(25, 25), QColor(Qt::yellow));
-    EXPECT_EQ(qAlpha(Middle->CurrentImage->pixel(75, 25)), 0);
-    EXPECT_EQ(qAlpha(Middle->CurrentImage->pixel(25, 70)), 0);
+    ASSERT_EQ(Middle->Image2->CurrentImage->size(), QSize(100, 80));
+    EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(25, 25), QColor(Qt::yellow));
+    EXPECT_EQ(qAlpha(Middle->Image2->CurrentImage->pixel(75, 25)), 0);
+    EXPECT_EQ(qAlpha(Middle->Image2->CurrentImage->pixel(25, 70)), 0);
 }
 
 TEST_F(PictureViewTest, ARightButtonSelectionCropsToo)
 {
     ShowQuarters({400, 300});
-    Middle->MoveMode = false;
+    Middle->Image2->MoveMode = false;
     Middle->ImagePath = Pictures.filePath(QStringLiteral("quarters.png"));
     // The file's menu opens first and is dismissed; the crop follows.
     test::PopupWatcher watcher;
     Drag(Qt::RightButton, {300, 200}, {{360, 240}});
     EXPECT_TRUE(watcher.Seen.has_value());
-    EXPECT_EQ(Middle->CurrentImage->size(), QSize(60, 40));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(60, 40));
 }
 
 TEST_F(PictureViewTest, ASelectionWithoutAreaCropsNothingAndTakesItsOverlayAway)
 {
     ShowQuarters({400, 300});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Middle.get()));
-    Middle->MoveMode = false;
+    Middle->Image2->MoveMode = false;
     const struct {
         const char *Name;
         QPoint From, To;
@@ -232,7 +231,7 @@ TEST_F(PictureViewTest, ASelectionWithoutAreaCropsNothingAndTakesItsOverlayAway)
         QCoreApplication::processEvents();
         test::PaintCounter counter(Middle->Image2);
         QTest::mouseRelease(Middle->Image2, Qt::LeftButton, {}, c.To);
-        EXPECT_EQ(Middle->CurrentImage->size(), QSize(400, 300)) << c.Name;
+        EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(400, 300)) << c.Name;
         EXPECT_EQ(Middle->BoundsRect().size(), QSize(400, 300 + Middle->ToolbarHeight())) << c.Name;
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Paints > 0; }, 2000))
             << c.Name << ": the overlay stays";
@@ -243,9 +242,9 @@ TEST_F(PictureViewTest, ASelectionWithoutAreaCropsNothingAndTakesItsOverlayAway)
 TEST_F(PictureViewTest, WithoutAPictureASelectionCropsNothing)
 {
     Middle->Show();
-    Middle->MoveMode = false;
+    Middle->Image2->MoveMode = false;
     Drag(Qt::LeftButton, {20, 20}, {{80, 80}});
-    EXPECT_FALSE(Middle->CurrentImage.has_value());
+    EXPECT_FALSE(Middle->Image2->CurrentImage.has_value());
     EXPECT_EQ(Middle->BoundsRect(), QRect(100, 100, 320, 320));
 }
 

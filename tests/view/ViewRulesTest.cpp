@@ -10,6 +10,16 @@
 namespace orrelin {
 namespace {
 
+TEST(ViewRulesTest, ZoomStepsStayInRange)
+{
+    EXPECT_EQ(ZoomedIn(1), 2);
+    EXPECT_EQ(ZoomedIn(1 << 29), MaxZoom);
+    EXPECT_EQ(ZoomedIn(MaxZoom), MaxZoom);
+    EXPECT_EQ(ZoomedOut(5), 2);
+    EXPECT_EQ(ZoomedOut(3), 1);
+    EXPECT_EQ(ZoomedOut(1), 1);
+}
+
 TEST(ViewRulesTest, SourceRectIsThePanAndOneZoomthOfThePictureKeptWithinIt)
 {
     const struct {
