@@ -251,14 +251,14 @@ TEST_F(KeyboardAndWheelTest, ZShowsPicturePixelsAndTheArrowsPanThem)
 {
     Open(Picture("big.png", QSize(1600, 1200)));
     ASSERT_EQ(Middle->Image2->size(), QSize(800, 600));
-    Press(Middle, Qt::Key_Z);
+    Press(Middle.get(), Qt::Key_Z);
     EXPECT_EQ(Middle->Image2->Zoom, 2);
     EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(400, 300));
-    Press(Middle, Qt::Key_Down);
-    Press(Middle, Qt::Key_Left, Qt::ShiftModifier);
+    Press(Middle.get(), Qt::Key_Down);
+    Press(Middle.get(), Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(QPointF(Middle->Image2->PanX, Middle->Image2->PanY), QPointF(320, 360));
     EXPECT_EQ(Shown(), u"big.png") << "Shift+Left pans, it does not step";
-    Press(Middle, Qt::Key_1);
+    Press(Middle.get(), Qt::Key_1);
     EXPECT_EQ(Middle->Image2->Zoom, 1) << "1 is still the fitted view";
 }
 
