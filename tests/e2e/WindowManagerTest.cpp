@@ -378,10 +378,6 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         QPoint Delta;
     } drags[] = {{1, QPoint(163, -61)}, {20, QPoint(-100, 40)}};
     for (const auto &drag : drags) {
-        // Known gap: metacity leaves the group after a first step of 20 px, which it does not
-        // do by hand; until the cause is found, only the twitch is held to the pixel there.
-        if (Manager == u"metacity" && drag.FirstStep > 1)
-            continue;
         const QRect beforeDrag = group;
         const bool watchLook = &drag != drags;
         int inactiveSteps = 0;
