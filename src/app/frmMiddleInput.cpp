@@ -72,8 +72,11 @@ void TfrmMiddle::Escape()
 
 void TfrmMiddle::CopyShownFile()
 {
-    if (!ImagePath.isEmpty() && QFileInfo::exists(ImagePath))
-        CopyFileToClipboard(ImagePath);
+    if (ImagePath.isEmpty() || !QFileInfo::exists(ImagePath))
+        return;
+    // The pixels as shown, turned or cropped, and at full resolution.
+    JoinFullPicture();
+    CopyFileToClipboard(ImagePath, Image2->PictureShown() ? *Image2->CurrentImage : QImage());
 }
 
 void TfrmMiddle::CopyShownPath()

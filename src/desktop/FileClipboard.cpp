@@ -8,7 +8,7 @@
 
 namespace orrelin {
 
-std::unique_ptr<QMimeData> FileCopyData(const QString &path)
+std::unique_ptr<QMimeData> FileCopyData(const QString &path, const QImage &picture)
 {
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     auto data = std::make_unique<QMimeData>();
@@ -16,12 +16,14 @@ std::unique_ptr<QMimeData> FileCopyData(const QString &path)
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
                   QByteArrayLiteral("copy\n") + url.toEncoded());
     data->setData(QStringLiteral("application/x-kde-cutselection"), QByteArrayLiteral("0"));
+    if (!picture.isNull())
+        data->setImageData(picture);
     return data;
 }
 
-void CopyFileToClipboard(const QString &path)
+void CopyFileToClipboard(const QString &path, const QImage &picture)
 {
-    QGuiApplication::clipboard()->setMimeData(FileCopyData(path).release());
+    QGuiApplication::clipboard()->setMimeData(FileCopyData(path, picture).release());
 }
 
 void CopyPathToClipboard(const QString &path)

@@ -116,6 +116,10 @@ TEST_F(KeyboardAndWheelTest, KeysStepTurnAndCopy)
     Press(Middle->Image2, Qt::Key_C, Qt::ControlModifier);
     ASSERT_NE(QGuiApplication::clipboard()->mimeData(), nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(c)});
+    // The picture as shown rides along, for pasting into an image editor or a chat.
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()).size(),
+              QSize(20, 30));
 }
 
 TEST_F(KeyboardAndWheelTest, DeleteTrashesTheFileAndShowsItsNeighbour)

@@ -91,6 +91,14 @@ TEST(FileActionsTest, CopyDataPastesAsTheFileInFileManagers)
     EXPECT_EQ(data->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + uri);
     EXPECT_EQ(data->data(QStringLiteral("application/x-kde-cutselection")), "0");
+    EXPECT_FALSE(data->hasImage()) << "no picture given, none offered";
+
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const std::unique_ptr<QMimeData> withPicture = FileCopyData(path, picture);
+    EXPECT_EQ(withPicture->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(withPicture->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(withPicture->imageData()), picture);
 }
 
 TEST(FileActionsTest, PropertiesDescribeTheFile)
