@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The group's look: active and inactive, minimised and restored together.
+#include "app/Slideshow.h"
 #include "app/WindowGroup.h"
 #include "app/frmMiddle.h"
 #include "frames/frmBottom.h"
@@ -67,6 +68,7 @@ void TfrmMiddle::MinimizeGroup()
 void TfrmMiddle::UpdateAnimationPause()
 {
     Image2->SetAnimationPaused(RolledUp || Group().isMinimized());
+    Slides->SetHeld(RolledUp || Group().isMinimized());
 }
 
 void TfrmMiddle::changeEvent(QEvent *event)

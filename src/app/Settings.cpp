@@ -3,6 +3,8 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
+
 namespace orrelin {
 
 namespace {
@@ -10,6 +12,13 @@ const QString Placement = QStringLiteral("Placement");
 const QString Skin = QStringLiteral("Skin");
 const QString Buttons = QStringLiteral("Buttons");
 const QString Dir = QStringLiteral("Dir");
+const QString Slideshow = QStringLiteral("Slideshow");
+const QString Interval = QStringLiteral("Interval");
+
+int SaneInterval(int seconds)
+{
+    return std::clamp(seconds, MinSlideshowInterval, MaxSlideshowInterval);
+}
 } // namespace
 
 Settings ReadSettings(const IniFile &file)
@@ -22,6 +31,7 @@ Settings ReadSettings(const IniFile &file)
     s.Height = file.ReadInteger(Placement, QStringLiteral("Height"), defaults.Height);
     s.SkinDir = file.ReadString(Skin, Dir, defaults.SkinDir);
     s.ButtonSetDir = file.ReadString(Buttons, Dir, defaults.ButtonSetDir);
+    s.SlideshowInterval = SaneInterval(file.ReadInteger(Slideshow, Interval, defaults.SlideshowInterval));
     return s;
 }
 
@@ -33,6 +43,7 @@ void WriteSettings(IniFile &file, const Settings &s)
     file.WriteInteger(Placement, QStringLiteral("Height"), s.Height);
     file.WriteString(Skin, Dir, s.SkinDir);
     file.WriteString(Buttons, Dir, s.ButtonSetDir);
+    file.WriteInteger(Slideshow, Interval, SaneInterval(s.SlideshowInterval));
 }
 
 } // namespace orrelin

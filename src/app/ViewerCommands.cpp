@@ -35,6 +35,7 @@ Command Turn(const char *title, RotateFlip how)
 {
     return {title, true,
             [how](TfrmMiddle &m) {
+                m.Edited = true;
                 RotateFlipPicture(*m.Image2->CurrentImage, how);
                 if (how == RotateFlip::Rotate90 || how == RotateFlip::Rotate270) {
                     const QSize panel = m.Image2->size();
@@ -110,6 +111,7 @@ const std::map<QString, Command> &Commands()
         {QStringLiteral("trash"), Do("Move to the trash", &TfrmMiddle::TrashShownFile)},
         {QStringLiteral("delete"), Do("Delete for good", &TfrmMiddle::DeleteShownFile)},
         {QStringLiteral("filemenu"), Do("The file's menu", &TfrmMiddle::ShowFileMenu)},
+        {QStringLiteral("slideshow"), Do("Start or stop the slideshow", &TfrmMiddle::ToggleSlideshow)},
     };
     return commands;
 }
@@ -147,6 +149,7 @@ constexpr KeyBinding Bindings[] = {
     {Qt::Key_V, "mirrory"},
     {Qt::Key_M, "movemode"},
     {Qt::Key_S, "selectmode"},
+    {Qt::Key_F5, "slideshow"},
     {Qt::Key_F11, "fullscreen"},
     {Qt::Key_F, "fullscreen"},
     {Qt::Key_Escape, "escape"},
@@ -183,6 +186,9 @@ bool RunViewerCommand(TfrmMiddle &middle, const QString &action)
     const auto command = Commands().find(AsciiLower(action));
     if (command == Commands().end())
         return false;
+    // Whatever else the user asks for ends the slideshow first: its next step would undo it.
+    if (command->first != u"slideshow")
+        middle.StopSlideshow();
     // A message on the panel lasts until the next thing the user does.
     middle.Image2->ClearPanelMessage();
     // Those that act on the picture see it at full resolution, even right after start-up;
@@ -194,6 +200,7 @@ bool RunViewerCommand(TfrmMiddle &middle, const QString &action)
     if (command->second.StopsAnimation)
         middle.Image2->StopAnimation();
     command->second.Run(middle);
+    middle.UpdateCaption();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "app/frmMiddle.h"
 
 #include "app/Settings.h"
+#include "app/Slideshow.h"
 #include "app/WindowGroup.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -58,6 +60,12 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     viewing.AheadBytes = Start.AheadBytes;
     viewing.Clock = Start.AheadClock;
     Viewer = new Viewing(std::move(viewing), this);
+    Slides = new Slideshow(this);
+    // A picture still decoding gets a whole interval more rather than being passed over.
+    Slides->Step = [this] {
+        if (!Viewer->IsOpening())
+            Viewer->Step(+1);
+    };
     Viewer->ShownSizeNow = [this] {
         // Fitted as the group stands now; a decode must not reach back into the window.
         return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
@@ -92,6 +100,7 @@ void TfrmMiddle::FormCreate()
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
         SkinDir = settings.SkinDir;
         Toolbar->ButtonSetDir = settings.ButtonSetDir;
+        Slides->SetInterval(std::chrono::seconds(settings.SlideshowInterval));
         TraceStartup("settings read");
 
         frmTop = new TfrmTop(this);
@@ -134,6 +143,7 @@ void TfrmMiddle::FormShow()
 void TfrmMiddle::FormDestroy()
 {
     PendingSkin.reset();
+    Slides->Stop();
     Viewer->Close();
     Toolbar->SetSkinBackground({});
     Image2->ClearPicture();
@@ -148,6 +158,8 @@ void TfrmMiddle::FormDestroy()
     settings.Height = std::max(windowed.height(), 1);
     settings.SkinDir = SkinDir;
     settings.ButtonSetDir = Toolbar->ButtonSetDir;
+    settings.SlideshowInterval =
+        int(std::chrono::duration_cast<std::chrono::seconds>(Slides->Interval()).count());
     IniFile file(Start.SettingsPath);
     WriteSettings(file, settings);
     // A per-user settings file may be the first one written in its configuration folder.
@@ -255,7 +267,98 @@ FrameSizes TfrmMiddle::CurrentFrames() const
 
 QString TfrmMiddle::CaptionText() const
 {
-    return SkinValues().Caption;
+    return FillCaption(SkinValues().Caption, Facts, QString::fromUtf16(ApplicationTitle));
+}
+
+void TfrmMiddle::UpdateCaption(bool withPlace)
+{
+    const QString before = CaptionText();
+    ReadCaptionFacts(withPlace);
+    // Hidden in full screen, and a roll renders the title bar at its end.
+    if (CaptionText() == before || FullScreen || IsRolling() || !frmTop)
+        return;
+    frmTop->RenderFrame(frmTop->Width(), frmTop->Height());
+}
+
+void TfrmMiddle::ReadCaptionFacts(bool withPlace)
+{
+    if (!Image2->PictureShown() || ImagePath.isEmpty()) {
+        Facts.reset();
+        return;
+    }
+    CaptionFacts facts;
+    facts.Name = QFileInfo(ImagePath).fileName();
+    if (Facts && !withPlace && !PlaceDue && Facts->Name == facts.Name) {
+        facts.Index = Facts->Index;
+        facts.Count = Facts->Count;
+    } else {
+        ReadShownPlace(facts, withPlace);
+    }
+    // The picture's own size, not a reduced copy's, which its full decode replaces.
+    const QSize own = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
+    facts.Size = own;
+    const PanelView view = Image2->Image2View();
+    facts.ZoomPercent = ShownZoomPercent(view.Panel, view.Source, Image2->CurrentImage->size(), own);
+    facts.Edited = Edited;
+    Facts = facts;
+}
+
+void TfrmMiddle::ReadShownPlace(CaptionFacts &facts, bool mayList)
+{
+    PlaceDue = false;
+    if (!CaptionNamesPlace(SkinValues().Caption)) {
+        delete PlaceWatcher;
+        PlaceWatcher = nullptr;
+        return;
+    }
+    const QStringList &given = Viewer->Given();
+    if (const qsizetype index = given.indexOf(ImagePath); index >= 0) {
+        facts.Index = int(index) + 1;
+        facts.Count = int(given.size());
+        return;
+    }
+    const PathParts parts = SplitPicturePath(ImagePath);
+    FolderList &list = Viewer->FileListBox1;
+    // Listing a folder waits for the first paint, as stepping does; a step has listed it already.
+    if (!mayList && (list.Directory() != parts.Folder || list.Items().isEmpty())) {
+        PlaceDue = true;
+        return;
+    }
+    if (parts.Folder.isEmpty() || !list.SetDirectory(parts.Folder))
+        return;
+    facts.Index = IndexOfName(list.Items(), parts.Name) + 1;
+    facts.Count = int(list.Items().size());
+    if (!PlaceWatcher) {
+        PlaceWatcher = new QFileSystemWatcher(this);
+        connect(PlaceWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+            Viewer->FolderChanged();
+            PlaceDue = true;
+            CaptionCheckLater();
+        });
+    }
+    if (!PlaceWatcher->directories().contains(parts.Folder)) {
+        if (const QStringList watched = PlaceWatcher->directories(); !watched.isEmpty())
+            PlaceWatcher->removePaths(watched);
+        PlaceWatcher->addPath(parts.Folder);
+    }
+}
+
+void TfrmMiddle::CaptionCheckLater()
+{
+    if (CaptionCheckQueued)
+        return;
+    CaptionCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        CaptionCheckQueued = false;
+        UpdateCaption(PlaceDue);
+    });
+}
+
+void TfrmMiddle::PanelPainted()
+{
+    Viewer->Painted();
+    // The zoom of the wheel and the scale of a resized window show in the caption too.
+    CaptionCheckLater();
 }
 
 QColor TfrmMiddle::WindowColor() const
@@ -275,6 +378,8 @@ void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
     if (!skin)
         return;
     CurrentSkin = std::move(skin);
+    // The new caption may name facts the old one did not.
+    ReadCaptionFacts(true);
     Toolbar->SetSkinBackground(CurrentSkin->Background.Picture);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, WindowColor());
@@ -344,6 +449,8 @@ void TfrmMiddle::FileDrop1Drop(QObject *)
 void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &picture, QSize size)
 {
     ImagePath = path;
+    Edited = false;
+    PlaceDue = true;
     Image2->ShowPicture(picture);
     ShowPictureFitted(size);
     Image2->PlayAnimation(path);
@@ -352,9 +459,11 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 
 void TfrmMiddle::PictureCropped(QSize size)
 {
+    Edited = true;
     const int height = MiddleHeightFor(size.height());
     PlaceWindowGroup(Left(), Top(), size.width(), height);
     RenderFrames(size.width(), height);
+    UpdateCaption();
 }
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
@@ -364,6 +473,8 @@ void TfrmMiddle::ShowPictureFitted(QSize pictureSize)
     const QSize fitted = FitToScreen(pictureSize.width(), pictureSize.height());
     const int height = MiddleHeightFor(fitted.height());
     PlaceWindowGroup(Left(), Top(), fitted.width(), height);
+    // At the panel's new size, for the frames rendered next.
+    ReadCaptionFacts(false);
     RenderFrames(fitted.width(), height);
     Image2->update();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/StartOptions.h"
+#include "frames/CaptionFields.h"
 #include "frames/GroupLink.h"
 #include "picture/Viewing.h"
 #include "platform/Form.h"
@@ -15,11 +16,14 @@
 #include <memory>
 #include <optional>
 
+class QFileSystemWatcher;
+
 namespace orrelin {
 
 struct GroupRects;
 struct MiddleSkinValues;
 class PicturePanel;
+class Slideshow;
 struct Skin;
 class TfrmBottom;
 class TfrmLeft;
@@ -54,6 +58,9 @@ public:
     PicturePanel *Image2 = nullptr;
     TFileDrop *FileDrop1 = nullptr;
     Viewing *Viewer = nullptr;
+    Slideshow *Slides = nullptr;
+    // The shown picture was turned, mirrored or cropped since it was opened.
+    bool Edited = false;
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -82,7 +89,7 @@ public:
     void JoinFullPicture() override { Viewer->JoinFull(); }
     void PictureCropped(QSize size) override;
     bool Image2ContextPopup(std::optional<QPoint> at = std::nullopt) override;
-    void PanelPainted() override { Viewer->Painted(); }
+    void PanelPainted() override;
 
     // Applies the group's rectangles in one batch, the title bar's too unless withTitleBar is
     // off, showing the windows when show is set: every move, resize and roll step comes here.
@@ -139,6 +146,14 @@ public:
 
     // The shown file's name and the program's, for taskbars and window lists.
     void UpdateWindowTitle();
+    // Reads the caption's facts anew, the shown file's place among the pictures too when
+    // withPlace is set, and redraws the title bar when its text changed.
+    void UpdateCaption(bool withPlace = false);
+
+    // The slideshow (F5): it steps on by itself at the interval of the settings until the user
+    // steps, presses a key or clicks the picture; held while minimised or rolled up.
+    void ToggleSlideshow();
+    void StopSlideshow();
     // Whether widget lies in one of the group's windows, whose keys the group answers.
     [[nodiscard]] bool IsGroupWidget(const QWidget *widget) const;
     // Runs the command of a key pressed on any window of the group; false when it has none.
@@ -158,7 +173,10 @@ private:
     void LayoutPanels();
     void LayoutFullScreen();
     void RollStep(int x, int y, int width, int height, bool show);
-    void UpdateAnimationPause(); // held while minimised or rolled up
+    void UpdateAnimationPause(); // the animation and the slideshow, held while minimised or rolled up
+    void ReadCaptionFacts(bool withPlace);
+    void ReadShownPlace(CaptionFacts &facts, bool mayList);
+    void CaptionCheckLater(); // after this turn of the event loop, once for any number of asks
     void ApplicationStateChanged(Qt::ApplicationState state);
     void RenderFramesInPlace();
     void SkinSwitched(); // places and renders the group in it and shows its information
@@ -172,9 +190,15 @@ private:
     // The read of a skin asked for from the menu, while it runs.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
     bool FullScreen = false;
-    QRect Windowed;             // the middle window's bounds before full screen
-    bool WindowedStale = false; // the picture changed shape in full screen: leaving fits it anew
-    QSize ShownSize;            // the shown picture's own size, also while a reduced copy shows
+    QRect Windowed;                    // the middle window's bounds before full screen
+    bool WindowedStale = false;        // the picture changed shape in full screen: leaving fits it anew
+    QSize ShownSize;                   // the shown picture's own size, also while a reduced copy shows
+    std::optional<CaptionFacts> Facts; // none while no picture shows
+    bool PlaceDue = false;             // the shown file's place is still to be read from its folder
+    bool CaptionCheckQueued = false;
+    // The shown file's folder, while the caption shows its place: pictures added or removed
+    // there change the count at once.
+    QFileSystemWatcher *PlaceWatcher = nullptr;
 };
 
 } // namespace orrelin

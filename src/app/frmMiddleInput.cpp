@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the keyboard and the wheel do, and the commands only they reach: closing, copying,
 // trashing and deleting the shown file, the file's menu from the keyboard.
+#include "app/Slideshow.h"
 #include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "desktop/FileClipboard.h"
@@ -28,7 +29,8 @@ namespace orrelin {
 namespace {
 
 // Sees every key press of the application and hands those of the group's windows over; tells
-// of the pointer's moves over them, which bring it back in full screen.
+// of the pointer's moves over them, which bring it back in full screen, and of a click or the
+// wheel on the picture, which end the slideshow.
 class GroupKeyFilter : public QObject {
 public:
     explicit GroupKeyFilter(TfrmMiddle *middle) : QObject(middle), Middle(middle) {}
@@ -36,10 +38,17 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::MouseMove) ||
-            !watched->isWidgetType() || !Middle->IsGroupWidget(static_cast<QWidget *>(watched)))
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+             type == QEvent::Wheel) &&
+            watched == Middle->Image2) {
+            Middle->StopSlideshow();
             return false;
-        if (event->type() == QEvent::MouseMove) {
+        }
+        if ((type != QEvent::KeyPress && type != QEvent::MouseMove) || !watched->isWidgetType() ||
+            !Middle->IsGroupWidget(static_cast<QWidget *>(watched)))
+            return false;
+        if (type == QEvent::MouseMove) {
             Middle->Image2->PointerMoved();
             return false;
         }
@@ -137,6 +146,7 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
         Image2->ClearPicture();
         ImagePath.clear();
         UpdateWindowTitle();
+        UpdateCaption();
         Image2->ShowPanelMessage(done.arg(removedName) + QStringLiteral("; no pictures left in this folder"));
         return;
     }
@@ -179,7 +189,42 @@ bool TfrmMiddle::IsGroupWidget(const QWidget *widget) const
 bool TfrmMiddle::KeyDown(QKeyCombination key)
 {
     const QString action = ActionForKey(key);
-    return !action.isEmpty() && RunViewerCommand(action);
+    if (!action.isEmpty())
+        return RunViewerCommand(action);
+    // A key without a command ends the slideshow too, but not a modifier held for the key to come.
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        break;
+    default:
+        StopSlideshow();
+    }
+    return false;
+}
+
+void TfrmMiddle::ToggleSlideshow()
+{
+    if (Slides->Running()) {
+        StopSlideshow();
+        return;
+    }
+    // Nothing shown, nothing to go on from.
+    if (ImagePath.isEmpty())
+        return;
+    Slides->Start();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Slides->Interval()).count();
+    Image2->ShowPanelMessage(
+        QStringLiteral("Slideshow: the next picture every %1 s; any key stops it").arg(seconds));
+}
+
+void TfrmMiddle::StopSlideshow()
+{
+    Slides->Stop();
 }
 
 } // namespace orrelin

@@ -75,6 +75,8 @@ public:
     // The picture asked for last: the one decoding, else the one shown.
     [[nodiscard]] QString WantedPath() const { return AskedPath.isEmpty() ? ShownPath : AskedPath; }
     [[nodiscard]] const QString &Shown() const { return ShownPath; }
+    // The pictures given together that stepping goes through; empty when it goes through a folder.
+    [[nodiscard]] const QStringList &Given() const { return GivenFiles; }
     // Whether the shown picture is a reduced copy whose full decode is still to be joined.
     [[nodiscard]] bool FullPending() const { return FullLoad != nullptr; }
 

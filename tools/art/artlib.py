@@ -218,6 +218,34 @@ def finish(big, w, h, shape=None, resample=Image.LANCZOS):
     return small
 
 
+# What the program fills a caption's fields with, for a preview: a short file name.
+CAPTION_SAMPLE = {"name": "beach.jpg", "index": "3", "count": "12",
+                  "width": "4000", "height": "3000", "zoom": "25",
+                  "edited": ""}
+
+
+def fill_caption(text, values=None):
+    """A caption's text as the program draws it: each {field} filled from
+    values (CAPTION_SAMPLE by default), {{ and }} made single braces."""
+    values = CAPTION_SAMPLE if values is None else values
+    out, i = [], 0
+    while i < len(text):
+        two = text[i:i + 2]
+        if two in ("{{", "}}"):
+            out.append(two[0])
+            i += 2
+            continue
+        if text[i] == "{":
+            close = text.find("}", i + 1)
+            if close > i and text[i + 1:close] in values:
+                out.append(values[text[i + 1:close]])
+                i = close + 1
+                continue
+        out.append(text[i])
+        i += 1
+    return "".join(out)
+
+
 def write_ini(path, sections):
     """sections: list of (name, [(key, value), ...])."""
     lines = []
@@ -227,7 +255,8 @@ def write_ini(path, sections):
         lines.append("[%s]" % name)
         for k, v in items:
             lines.append("%s=%s" % (k, v))
-    with open(path, "w", encoding="ascii", newline="\n") as f:
+    # UTF-8, as the program reads it: a caption may hold a dash or a bullet.
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 
 
@@ -366,11 +395,11 @@ def frame_sections(cut, resize_from, corner_zone, bg_color):
 
 
 # ---------------------------------------------------------------------------
-# Toolbar button sets: the same thirteen actions in the same groups.
+# Toolbar button sets: the same fourteen actions in the same groups.
 
 BUTTON_GROUPS = [
     ["open"],
-    ["prev", "next"],
+    ["prev", "next", "slideshow"],
     ["zoomin", "zoomout", "zoomactual"],
     ["movemode", "selectmode"],
     ["rotate90left", "rotate90right", "rotate180right", "mirrorx", "mirrory"],

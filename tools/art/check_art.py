@@ -19,13 +19,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True
 
+import artlib  # noqa: E402
 from preview import FONT_DIR, FONT_FILES, Ini, Skin  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ICONS = os.path.join(ROOT, "data", "icons")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
-ACTIONS = ["open", "prev", "next", "zoomin", "zoomout", "zoomactual",
+ACTIONS = ["open", "prev", "next", "slideshow", "zoomin", "zoomout", "zoomactual",
            "movemode", "selectmode", "rotate90left", "rotate90right",
            "rotate180right", "mirrorx", "mirrory"]
 CAPTION_BUTTONS = [  # key name, active, mouse-over and inactive images
@@ -288,7 +289,10 @@ def check_caption(skin_dir, ini):
         ini.int("top", "RolledUpHeight", 0),
         ini.int("top", "RolledUpInActiveHeight", 0))))
     font = caption_font(ini)
-    text = ini.get("Caption", "Text", "Orrelin")
+    # The caption's own words: the program shortens a long file name to fit,
+    # but they must have room at the usual widths.
+    text = artlib.fill_caption(ini.get("Caption", "Text", "Orrelin"),
+                               dict.fromkeys(artlib.CAPTION_SAMPLE, ""))
     for look in LOOK_KEYS:
         label = look or "active"
         T = heights[look]

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the Compact toolbar button set: Buttons/Compact/values.ini and PNGs.
 
-The same thirteen actions as the Default set, in the same order and groups,
+The same fourteen actions as the Default set, in the same order and groups,
 on a lower toolbar: 24 x 24 flat keys with thin monochrome line glyphs.
 The key is a rounded square of translucent white, so it takes the colour of
 whatever toolbar background the skin paints under it; it is barely there in
@@ -63,6 +63,13 @@ def g_prev(c):
 
 
 g_next = artlib.mirrored(g_prev)
+
+
+def g_slideshow(c):
+    # a picture with a play mark on it, as in the Default set
+    c.line([(5.75, 6.75), (18.25, 6.75), (18.25, 17.25), (5.75, 17.25),
+            (5.75, 6.75)], STROKE)
+    c.polygon([(10.25, 9.25), (10.25, 14.75), (14.75, 12)])
 
 
 def _lens(c):

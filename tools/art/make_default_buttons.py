@@ -66,6 +66,12 @@ def g_next(c):
     c.line([(16.5, 11), (21.5, 16), (16.5, 21)], STROKE)
 
 
+def g_slideshow(c):
+    # a picture with a play mark on it: the pictures go on by themselves
+    c.line([(8, 10), (24, 10), (24, 22), (8, 22), (8, 10)], STROKE)
+    c.polygon([(14, 12.5), (14, 19.5), (19.5, 16)])
+
+
 def _lens(c):
     c.arc(14, 14, 6, 0, 360, STROKE, caps=False, steps=180)
     c.line([(18.6, 18.6), (23, 23)], 3.0)

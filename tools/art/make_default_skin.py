@@ -220,7 +220,7 @@ def make_values(path):
     ] + artlib.frame_sections(CUT, resize_from=0, corner_zone=22,
                                 bg_color=BG_COLOR) + [
         ("Caption", [
-            ("Text", "Orrelin"),
+            ("Text", "{edited}{name} ({index}/{count}) \u2014 Orrelin"),
             ("FontName", "DejaVu Sans"), ("FontSize", 13), ("FontStyle", 1),
             ("HorAlign", 1), ("VerAlign", 1),
             ("ColorA", 255), ("ColorR", CAPTION_COLOR[0]),

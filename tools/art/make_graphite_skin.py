@@ -188,7 +188,7 @@ def make_values(path):
         ]),
     ] + artlib.frame_sections(CUT, RESIZE_FROM, CORNER_ZONE, BG_COLOR) + [
         ("Caption", [
-            ("Text", "Orrelin"),
+            ("Text", "{edited}{name} ({index}/{count}) {zoom}%"),
             ("FontName", "DejaVu Sans Mono"), ("FontSize", 12),
             ("FontStyle", 0),
             ("HorAlign", 2), ("VerAlign", 1),

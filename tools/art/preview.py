@@ -22,6 +22,11 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+
+import artlib  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 FONT_FILES = {
@@ -52,7 +57,7 @@ class Ini:
     def __init__(self, path):
         self.cp = configparser.ConfigParser(interpolation=None, strict=False)
         self.cp.optionxform = str.lower
-        self.cp.read(path, encoding="latin-1")
+        self.cp.read(path, encoding="utf-8")
         self.sections = {s.lower(): s for s in self.cp.sections()}
 
     def get(self, section, key, default):
@@ -184,7 +189,7 @@ class Skin:
         if not fname:
             return
         font = ImageFont.truetype(os.path.join(FONT_DIR, fname), size)
-        text = i.get("Caption", "Text", "Orrelin")
+        text = artlib.fill_caption(i.get("Caption", "Text", "Orrelin"))
         W, H = pic.size
         rx, ry, rw, rh = self.caption_rect(key_prefix)
         x, y = W / 100.0 * rx, H / 100.0 * ry
