@@ -39,7 +39,8 @@ TEST_F(StartupTest, WithoutSettingsOpensAtTheDefaultsAndCreatesTheFile)
     }
     EXPECT_EQ(ReadAll(Folder.SettingsPath()), QByteArray("[Placement]\nX=100\nY=100\nWidth=320\nHeight=320\n"
                                                          "[Skin]\nDir=Skins/Default\n"
-                                                         "[Buttons]\nDir=Buttons/Default\n"));
+                                                         "[Buttons]\nDir=Buttons/Default\n"
+                                                         "[Slideshow]\nInterval=4\n"));
 }
 
 TEST_F(StartupTest, ReadsPlacementByTheProfileRules)
@@ -71,7 +72,8 @@ TEST_F(StartupTest, WritesCurrentStateAndKeepsForeignLines)
     EXPECT_EQ(ReadAll(Folder.SettingsPath()),
               QByteArray("# mine\n[Skin]\nDir=Skins\\Night\n[Viewer]\nLast=x.png\n"
                          "[Buttons]\nDir=Buttons\\R&B\n"
-                         "[Placement]\nX=12\nY=34\nWidth=56\nHeight=78\n"));
+                         "[Placement]\nX=12\nY=34\nWidth=56\nHeight=78\n"
+                         "[Slideshow]\nInterval=4\n"));
 }
 
 TEST_F(StartupTest, UnwritableSettingsShowTheMessageAndLeaveTheFileWhole)
