@@ -218,8 +218,7 @@ void TfrmMiddle::ToggleSlideshow()
         return;
     Slides->Start();
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Slides->Interval()).count();
-    Image2->ShowPanelMessage(
-        QStringLiteral("Slideshow: the next picture every %1 s; any key stops it").arg(seconds));
+    Image2->ShowPanelMessage(QStringLiteral("Slideshow: every %1 s; F5 stops it").arg(seconds));
 }
 
 void TfrmMiddle::StopSlideshow()
