@@ -202,7 +202,8 @@ TEST(SettingsRobustnessTest, NamesThatWouldBreakTheLinesAreNotStored)
     }
     const QByteArray written = ReadAll(folder.SettingsPath());
     EXPECT_EQ(written,
-              QByteArray("[Skin]\nDir=Skins\\Default\n[Placement]\nX=10\nY=20\nWidth=300\nHeight=200\n"));
+              QByteArray("[Skin]\nDir=Skins\\Default\n[Placement]\nX=10\nY=20\nWidth=300\nHeight=200\n"
+                         "[Slideshow]\nInterval=4\n"));
     const Settings settings = ReadSettings(IniFile(folder.SettingsPath()));
     EXPECT_EQ(settings.X, 10);
     EXPECT_EQ(settings.SkinDir, u"Skins\\Default");

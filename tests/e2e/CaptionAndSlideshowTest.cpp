@@ -60,6 +60,7 @@ protected:
         if (!font || size.isEmpty())
             return INT_MAX;
         std::vector<QRect> buttons;
+        buttons.reserve(CaptionButtonCount);
         for (int n = 0; n < CaptionButtonCount; ++n)
             buttons.emplace_back(
                 ButtonOriginFor(bar.ButtonPlacements[std::size_t(n)][Look::Active], size.width()),
