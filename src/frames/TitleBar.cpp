@@ -53,6 +53,8 @@ void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
 {
     if (Following) {
         DragStep(screen);
+        if (AskingManager)
+            Group().AskSystemMove(screen);
         return;
     }
     const int n = ButtonAt(x, y);
@@ -72,19 +74,20 @@ void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
         renderAgain();
     }
     if (BarPressed) {
-        // The group first catches up with the pointer's movement since the press, so it keeps
-        // the pointer's offset from the press; then the window manager moves it where it can,
-        // with its own edge resistance, snapping and workspaces, else the group follows the
-        // pointer's motion itself until the release.
+        // The group follows the pointer itself until the window manager has placed it where
+        // the last step put it; then the manager moves it where it can, with its own edge
+        // resistance, snapping and workspaces. Without a manager the group follows to the end.
         DragStep(screen);
         BarPressed = false;
-        Following = !Group().StartSystemMove();
+        Following = true;
+        AskingManager = Group().AskSystemMove(screen);
     }
 }
 
 void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y, QPoint screen)
 {
     BarPressed = false;
+    AskingManager = false;
     // A release seen here is one the window manager did not take: a move it was asked for would
     // otherwise begin now, with the button up, and follow the pointer until the next click.
     Group().SystemMoveReleased();

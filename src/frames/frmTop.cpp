@@ -4,6 +4,7 @@
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/Form.h"
+#include "platform/FormGroup.h"
 #include "skin/Skin.h"
 
 #include <QPainter>
@@ -13,6 +14,11 @@ namespace orrelin {
 TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
 {
     setMouseTracking(true);
+    // From here the manager moves the group and the model follows the window.
+    connect(&Group(), &FormGroup::SystemMoveStarted, this, [this] {
+        if (AskingManager)
+            Following = AskingManager = false;
+    });
 }
 
 Look TfrmTop::CurrentLook() const

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FormGroup.h"
 
+#include "platform/CompositorWatch.h"
 #include "platform/Form.h"
 #include "platform/WindowSystem.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+
+// After Qt: X11 headers define macros that break Qt code.
+#include <xcb/xcb.h>
 
 namespace orrelin {
 
@@ -40,7 +45,8 @@ constexpr size_t RequestsKept = 16;
 
 } // namespace
 
-FormGroup::FormGroup() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+FormGroup::FormGroup()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Compositing(new CompositorWatch(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -150,17 +156,42 @@ void FormGroup::Sync()
     }
 }
 
-bool FormGroup::StartSystemMove()
+bool FormGroup::AskSystemMove(QPoint from)
 {
-    QWindow *native = windowHandle();
-    MovingBySystem = native && isVisible() && native->startSystemMove();
-    return MovingBySystem;
+    if (!SystemMoveFrom && (!windowHandle() || !isVisible() || !SystemMoveSupported()))
+        return false;
+    SystemMoveFrom = from;
+    StartSystemMoveWhenPlaced();
+    return true;
+}
+
+void FormGroup::StartSystemMoveWhenPlaced()
+{
+    // A manager counts the move from where it believes the window stands, and the pointer
+    // from the point we give: both must be those of the placement the last step made.
+    if (!SystemMoveFrom || PlacedByManager != Covered.topLeft() || QCursor::pos() != *SystemMoveFrom)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QPoint root(qRound(SystemMoveFrom->x() * ratio), qRound(SystemMoveFrom->y() * ratio));
+    SystemMoveFrom.reset();
+    MovingBySystem = isVisible() && orrelin::StartSystemMove(winId(), root);
+    if (MovingBySystem)
+        Q_EMIT SystemMoveStarted();
 }
 
 void FormGroup::SystemMoveReleased()
 {
-    if (std::exchange(MovingBySystem, false))
+    SystemMoveFrom.reset();
+    if (MovingBySystem) {
         CancelSystemMoveResize(winId());
+        EndSystemMove();
+    }
+}
+
+void FormGroup::EndSystemMove()
+{
+    if (std::exchange(MovingBySystem, false))
+        Q_EMIT SystemMoveEnded();
 }
 
 void FormGroup::Moved(QPoint at)
@@ -187,13 +218,21 @@ bool FormGroup::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Move:
-        Moved(geometry().topLeft());
+        // A manager that maximises moves and sizes the window at once: that is no move of the
+        // group, which the next sync puts back where and as it was.
+        if (geometry().size() == Holdable(Covered).size())
+            Moved(geometry().topLeft());
+        else
+            QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
         break;
     case QEvent::Show:
     case QEvent::WindowStateChange:
         // Restored or shown from outside (a taskbar, showNormal): the window shows what the
         // forms show, and not at all when none does.
         QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
+        // A manager that maximises all the same is told no: the group keeps its place and size.
+        if (windowState() & Qt::WindowMaximized)
+            setWindowState(windowState() & ~Qt::WindowMaximized);
         if (event->type() == QEvent::WindowStateChange && !Members.empty()) {
             QWindowStateChangeEvent toFounder(static_cast<QWindowStateChangeEvent *>(event)->oldState());
             QCoreApplication::sendEvent(Members.front(), &toFounder);
@@ -202,12 +241,30 @@ bool FormGroup::event(QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::Enter:
     case QEvent::WindowActivate:
-        MovingBySystem = false;
+        EndSystemMove();
         break;
     default:
         break;
     }
     return QWidget::event(event);
+}
+
+bool FormGroup::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (eventType == "xcb_generic_event_t") {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // Only the manager's own (sent) notices give the place on the screen; the server's give
+        // the place within the manager's frame.
+        constexpr quint8 Sent = 0x80;
+        if (event->response_type == (XCB_CONFIGURE_NOTIFY | Sent)) {
+            const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
+            const qreal ratio = devicePixelRatioF();
+            PlacedByManager = QPoint(qRound(configure->x / ratio), qRound(configure->y / ratio));
+            // After Qt has taken the news in, so that a move by the manager moved the model first.
+            QMetaObject::invokeMethod(this, &FormGroup::StartSystemMoveWhenPlaced, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 bool FormGroup::eventFilter(QObject *watched, QEvent *event)

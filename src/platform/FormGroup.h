@@ -6,10 +6,12 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace orrelin {
 
+class CompositorWatch;
 class Form;
 
 // The one native window of a group of forms: frameless, translucent, one taskbar entry. It
@@ -36,29 +38,49 @@ public:
     void Defer() { ++Deferrals; }
     void Resume();
 
+    // Whether a compositing manager shows the window's alpha, followed while it runs.
+    [[nodiscard]] const CompositorWatch &Compositor() const { return *Compositing; }
+
     // Screen rectangle the native window was last asked to cover; empty while nothing shows.
     [[nodiscard]] QRect NativeRect() const { return Covered; }
     // The window's shape in its own pixels, as last set.
     [[nodiscard]] const QRegion &Shape() const { return ShapeRegion; }
 
-    // Asks the window manager to move the window with the pointer, as by its own title bar.
-    // False where there is none, or it refused: the caller then moves the group itself.
-    bool StartSystemMove();
+    // Asks the window manager to move the window with the pointer, as by its own title bar,
+    // once it has placed the window where the program last asked and the pointer still stands
+    // at from, the screen point that placement followed: a manager counts the move from where it
+    // believes the window and the pointer are. False where no manager moves windows. Until
+    // SystemMoveStarted the caller moves the group itself and asks again at each new point.
+    bool AskSystemMove(QPoint from);
     [[nodiscard]] bool SystemMoving() const { return MovingBySystem; }
     // The button that began a system move came back up to the program: the window manager did
-    // not take the pointer in time, and is told the move is off.
+    // not take the pointer in time, and is told the move is off; a move not yet asked for is
+    // not asked for.
     void SystemMoveReleased();
+
+Q_SIGNALS:
+    // The window manager was asked to move the window and said it would; the pointer is its own.
+    void SystemMoveStarted();
+    // The move asked of the window manager is over: the button is up, or the pointer or the
+    // keyboard came back. A manager takes the keyboard while it moves a window, and the
+    // application looks inactive meanwhile although the window stays the active one.
+    void SystemMoveEnded();
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    void StartSystemMoveWhenPlaced();
+    void EndSystemMove();
+
     // The window stands elsewhere than asked, as when the window manager moved it: every form
     // travels by the same distance, so the model follows the window.
     void Moved(QPoint at);
 
     std::vector<Form *> Members;
+    CompositorWatch *Compositing = nullptr;
     int Deferrals = 0;
     QRect Covered;
     QRegion ShapeRegion;
@@ -67,6 +89,10 @@ private:
     // a late report of an earlier request is not a move by the window manager.
     std::vector<QPoint> Requested;
     bool MovingBySystem = false;
+    // Where the window manager last said it placed the window, and where the pointer stood when
+    // the program last asked for a system move not yet started.
+    std::optional<QPoint> PlacedByManager;
+    std::optional<QPoint> SystemMoveFrom;
     bool Closing = false; // the founder or the window is going: nothing shows any more
 };
 
