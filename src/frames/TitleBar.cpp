@@ -53,8 +53,6 @@ void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
 {
     if (Following) {
         DragStep(screen);
-        if (AskingManager)
-            Group().AskSystemMove(screen);
         return;
     }
     const int n = ButtonAt(x, y);
@@ -74,20 +72,19 @@ void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
         renderAgain();
     }
     if (BarPressed) {
-        // The group follows the pointer itself until the window manager has placed it where
-        // the last step put it; then the manager moves it where it can, with its own edge
-        // resistance, snapping and workspaces. Without a manager the group follows to the end.
-        DragStep(screen);
+        // The window manager moves the group where it can, with its own edge resistance,
+        // snapping and workspaces, counting from the press; without one, or when it refuses,
+        // the group follows the pointer itself.
         BarPressed = false;
-        Following = true;
-        AskingManager = Group().AskSystemMove(screen);
+        Following = !Group().StartSystemMove(QPoint(LastMouseX, LastMouseY));
+        if (Following)
+            DragStep(screen);
     }
 }
 
 void TfrmTop::FormMouseUp(Qt::MouseButton button, int x, int y, QPoint screen)
 {
     BarPressed = false;
-    AskingManager = false;
     // A release seen here is one the window manager did not take: a move it was asked for would
     // otherwise begin now, with the button up, and follow the pointer until the next click.
     Group().SystemMoveReleased();

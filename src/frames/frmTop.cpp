@@ -14,11 +14,6 @@ namespace orrelin {
 TfrmTop::TfrmTop(QWidget *owner) : FrameWindow(owner)
 {
     setMouseTracking(true);
-    // From here the manager moves the group and the model follows the window.
-    connect(&Group(), &FormGroup::SystemMoveStarted, this, [this] {
-        if (AskingManager)
-            Following = AskingManager = false;
-    });
 }
 
 Look TfrmTop::CurrentLook() const

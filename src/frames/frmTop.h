@@ -20,13 +20,12 @@ class TfrmTop : public FrameWindow {
 public:
     explicit TfrmTop(QWidget *owner);
 
-    quint8 CaptionAlpha = 255;  // 0 invisible to 255 as drawn
-    int HoverButton = 0;        // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
-    bool SizingSelf = false;    // true while RenderFrame takes its own size: that renders nothing more
-    bool BarPressed = false;    // pressed on the free bar, not yet moved
-    bool Following = false;     // the group follows the pointer's motion itself
-    bool AskingManager = false; // ... until the window manager, asked to, takes the move over
-    int LastMouseX = 0;         // the pointer's screen position at the press or the last drag step
+    quint8 CaptionAlpha = 255; // 0 invisible to 255 as drawn
+    int HoverButton = 0;       // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
+    bool SizingSelf = false;   // true while RenderFrame takes its own size: that renders nothing more
+    bool BarPressed = false;   // pressed on the free bar, not yet moved
+    bool Following = false;    // the group follows the pointer's motion itself
+    int LastMouseX = 0;        // the pointer's screen position at the press or the last drag step
     int LastMouseY = 0;
 
     // Composes the title bar at width x height, pushes it and takes that size.

@@ -6,7 +6,6 @@
 #include "platform/WindowSystem.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -15,9 +14,6 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
-
-// After Qt: X11 headers define macros that break Qt code.
-#include <xcb/xcb.h>
 
 namespace orrelin {
 
@@ -156,32 +152,21 @@ void FormGroup::Sync()
     }
 }
 
-bool FormGroup::AskSystemMove(QPoint from)
+bool FormGroup::StartSystemMove(QPoint pressedAt)
 {
-    if (!SystemMoveFrom && (!windowHandle() || !isVisible() || !SystemMoveSupported()))
+    if (!windowHandle() || !isVisible() || !SystemMoveSupported())
         return false;
-    SystemMoveFrom = from;
-    StartSystemMoveWhenPlaced();
-    return true;
-}
-
-void FormGroup::StartSystemMoveWhenPlaced()
-{
-    // A manager counts the move from where it believes the window stands, and the pointer
-    // from the point we give: both must be those of the placement the last step made.
-    if (!SystemMoveFrom || PlacedByManager != Covered.topLeft() || QCursor::pos() != *SystemMoveFrom)
-        return;
+    // The manager moves the window by the pointer's travel from the point we give, counted from
+    // where the window stands now: the press, with the window not yet moved, makes the first
+    // motion count too, and asks for no placement the manager's constraints could refuse.
     const qreal ratio = devicePixelRatioF();
-    const QPoint root(qRound(SystemMoveFrom->x() * ratio), qRound(SystemMoveFrom->y() * ratio));
-    SystemMoveFrom.reset();
-    MovingBySystem = isVisible() && orrelin::StartSystemMove(winId(), root);
-    if (MovingBySystem)
-        Q_EMIT SystemMoveStarted();
+    const QPoint root(qRound(pressedAt.x() * ratio), qRound(pressedAt.y() * ratio));
+    MovingBySystem = orrelin::StartSystemMove(winId(), root);
+    return MovingBySystem;
 }
 
 void FormGroup::SystemMoveReleased()
 {
-    SystemMoveFrom.reset();
     if (MovingBySystem) {
         CancelSystemMoveResize(winId());
         EndSystemMove();
@@ -247,24 +232,6 @@ bool FormGroup::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
-}
-
-bool FormGroup::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
-{
-    if (eventType == "xcb_generic_event_t") {
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        // Only the manager's own (sent) notices give the place on the screen; the server's give
-        // the place within the manager's frame.
-        constexpr quint8 Sent = 0x80;
-        if (event->response_type == (XCB_CONFIGURE_NOTIFY | Sent)) {
-            const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
-            const qreal ratio = devicePixelRatioF();
-            PlacedByManager = QPoint(qRound(configure->x / ratio), qRound(configure->y / ratio));
-            // After Qt has taken the news in, so that a move by the manager moved the model first.
-            QMetaObject::invokeMethod(this, &FormGroup::StartSystemMoveWhenPlaced, Qt::QueuedConnection);
-        }
-    }
-    return QWidget::nativeEvent(eventType, message, result);
 }
 
 bool FormGroup::eventFilter(QObject *watched, QEvent *event)

@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <QWidget>
 
-#include <optional>
 #include <vector>
 
 namespace orrelin {
@@ -47,20 +46,15 @@ public:
     [[nodiscard]] const QRegion &Shape() const { return ShapeRegion; }
 
     // Asks the window manager to move the window with the pointer, as by its own title bar,
-    // once it has placed the window where the program last asked and the pointer still stands
-    // at from, the screen point that placement followed: a manager counts the move from where it
-    // believes the window and the pointer are. False where no manager moves windows. Until
-    // SystemMoveStarted the caller moves the group itself and asks again at each new point.
-    bool AskSystemMove(QPoint from);
+    // from pressedAt, the screen point the button went down at. False where no manager moves
+    // windows or it refused: the caller then moves the group itself.
+    bool StartSystemMove(QPoint pressedAt);
     [[nodiscard]] bool SystemMoving() const { return MovingBySystem; }
     // The button that began a system move came back up to the program: the window manager did
-    // not take the pointer in time, and is told the move is off; a move not yet asked for is
-    // not asked for.
+    // not take the pointer in time, and is told the move is off.
     void SystemMoveReleased();
 
 Q_SIGNALS:
-    // The window manager was asked to move the window and said it would; the pointer is its own.
-    void SystemMoveStarted();
     // The move asked of the window manager is over: the button is up, or the pointer or the
     // keyboard came back. A manager takes the keyboard while it moves a window, and the
     // application looks inactive meanwhile although the window stays the active one.
@@ -69,10 +63,8 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    void StartSystemMoveWhenPlaced();
     void EndSystemMove();
 
     // The window stands elsewhere than asked, as when the window manager moved it: every form
@@ -89,10 +81,6 @@ private:
     // a late report of an earlier request is not a move by the window manager.
     std::vector<QPoint> Requested;
     bool MovingBySystem = false;
-    // Where the window manager last said it placed the window, and where the pointer stood when
-    // the program last asked for a system move not yet started.
-    std::optional<QPoint> PlacedByManager;
-    std::optional<QPoint> SystemMoveFrom;
     bool Closing = false; // the founder or the window is going: nothing shows any more
 };
 

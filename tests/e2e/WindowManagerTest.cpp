@@ -204,6 +204,14 @@ protected:
     }
 
     [[nodiscard]] QRect GroupFor(const QRect &middle) const { return Layout->GroupFor(middle); }
+    // The group around the large picture of the folder: nearly as large as the screen.
+    [[nodiscard]] QSize LargeGroup() const { return ScreenSize - QSize(40, 40); }
+    [[nodiscard]] QSize LargePicture() const
+    {
+        const QSize frames(Layout->Frames.LeftWidth + Layout->Frames.RightWidth,
+                           Layout->Frames.TopHeight + Layout->Frames.BottomHeight);
+        return LargeGroup() - frames - QSize(0, ToolbarHeight);
+    }
     [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const
     {
         return Layout->ButtonCentre(group, n);
@@ -287,6 +295,8 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
                     QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(start.x()).arg(start.y()).toUtf8());
     const QString picture = test::WritePicture(Folder.filePath(QStringLiteral("pictures/green.png")),
                                                QSize(400, 300), PictureColour);
+    // Stepped to from the first, after it by name.
+    test::WritePicture(Folder.filePath(QStringLiteral("pictures/large.png")), LargePicture(), PictureColour);
     Program.setProcessEnvironment(Server->ClientEnvironment());
     Program.setProcessChannelMode(QProcess::ForwardedChannels);
     Program.start(Folder.filePath(QStringLiteral("orrelin")), {picture});
@@ -368,8 +378,7 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     }
 
     // A title-bar drag lands exactly where the pointer leaves it, whether it starts with a
-    // twitch or a jump: a window manager that takes the drag over counts from where the
-    // program's own first step left the window and the pointer.
+    // twitch or a jump: a window manager that takes the drag over counts from the press.
     // The second drag starts with the group active, and it looks active at every step: a
     // window manager that takes the keyboard for the move leaves the look alone.
     // Away from the other application's window, which some managers snap to.
@@ -523,6 +532,43 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         X(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
         EXPECT_TRUE(WaitForFrames(group)) << "frames on the other workspace";
         EXPECT_EQ(ManagedWindows(), 1);
+    }
+
+    // A picture nearly as large as the screen: its group stands against the screen's edges,
+    // where a manager would refuse the program's own placements, and a drag past them still
+    // lands exactly where the pointer leaves it. Then back to the small picture.
+    {
+        const QSize bigGroup = LargeGroup();
+        const auto steppedTo = [&](const char *key, auto sized) {
+            EndDoubleClick(group);
+            X(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+            return QTest::qWaitFor([&] { return sized(Geometry(window).size()); }, 10000);
+        };
+        ASSERT_TRUE(steppedTo("Right", [&](QSize size) { return size == bigGroup; }))
+            << "the large picture stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        EXPECT_TRUE(WaitForFrames(group)) << "frames around the large picture";
+        EndDoubleClick(group);
+        // Far enough past the edges for every manager's edge resistance to have let go.
+        const QPoint past(ScreenSize.width() - group.right() + 80, ScreenSize.height() - group.bottom() + 80);
+        // Where the turn and the turn back that tell the press was taken leave the group.
+        QRect beforeDrag;
+        EXPECT_TRUE(Server->Drag(
+            TitleSpot(group), past,
+            [&] {
+                const bool taken = PressTaken(window);
+                beforeDrag = Geometry(window);
+                return taken;
+            },
+            [&](QPoint) { return Geometry(window).size() == beforeDrag.size(); }, 5000, 20));
+        EXPECT_TRUE(WaitForGeometry(window, beforeDrag.translated(past)))
+            << "the large window did not follow the drag; it stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        // The group fits the small picture again, whatever its width was before.
+        ASSERT_TRUE(steppedTo("Left", [&](QSize size) { return size.width() < bigGroup.width() / 2; }))
+            << "the small picture stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        EXPECT_TRUE(WaitForFrames(group)) << "frames back around the small picture";
     }
 
     // Dragged against the bottom edge: wherever the window manager lets the window stand, it

@@ -347,7 +347,9 @@ bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken
                     taken() &&
                     Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
                              QString::number(from.y() + nudge.y())}) &&
-                    QTest::qWaitFor([&] { return follows(nudge); }, timeoutMs);
+                    // A window manager that takes the drag over counts from the press and moves the
+                    // window at the next motion; the program alone follows at once.
+                    QTest::qWaitFor([&] { return follows(nudge) || follows(QPoint()); }, timeoutMs);
     const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
     for (int i = 1; i <= steps && followed; ++i) {
         const QPoint moved = delta * i / steps;

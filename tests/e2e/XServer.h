@@ -72,8 +72,8 @@ public:
     // the press (it reads the pointer then, so the pointer must stay until then), moves by delta
     // in steps of at most 10 pixels and releases, waiting after each step until follows(movement
     // so far) holds. The first step goes firstStep pixels along delta's larger side (a single
-    // pixel, as a hand starts a drag, unless told): a window manager that takes the drag over
-    // counts from where the pointer stood when it was asked. False when the press was not taken
+    // pixel, as a hand starts a drag, unless told), and may also leave things as they were: a
+    // window manager that takes the drag over moves at the next motion. False when the press was not taken
     // or a step not followed within timeoutMs (the button is released all the same).
     bool Drag(QPoint from, QPoint delta, const std::function<bool()> &taken,
               const std::function<bool(QPoint moved)> &follows, int timeoutMs = 5000,
