@@ -228,13 +228,29 @@ QProcessEnvironment XServer::ClientEnvironment() const
 
 QImage XServer::Screenshot() const
 {
-    QProcess import;
-    import.setProcessEnvironment(ClientEnvironment());
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(10000))
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    // Read straight from the server: an encoder in between takes seconds over a busy wallpaper.
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QImage shot;
+    if (screen && screen->root_depth == 24) {
+        const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+        xcb_get_image_reply_t *reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                              quint16(width), quint16(height), ~0U),
+                                nullptr);
+        // 24-bit pixels travel in 32-bit units, in the server's byte order (little-endian on
+        // every server the tests start).
+        if (reply && xcb_get_image_data_length(reply) == width * height * 4) {
+            shot = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32).copy();
+        }
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return shot;
 }
 
 QImage XServer::WaitForScreen(const std::function<bool(const QImage &)> &accept, int timeoutMs) const
