@@ -29,7 +29,7 @@ class CaptionAndSlideshowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"Xvfb", "openbox", "xcompmgr", "xdotool", "xwininfo", "import"}) {
+        for (const char *tool : {"Xvfb", "openbox", "xcompmgr", "xdotool", "xwininfo"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/deps installs it)";
         }
