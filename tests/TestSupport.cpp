@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace orrelin::test {
 
@@ -42,6 +44,30 @@ QString WriteFile(const QString &path, const QByteArray &text)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text);
     return path;
+}
+
+QByteArray WriteRawFile(const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = folder.toUtf8() + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && written ? path : QByteArray();
+}
+
+QByteArray ReadRawFile(const QByteArray &path)
+{
+    QByteArray content;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, got);
+    ::close(fd);
+    return content;
 }
 
 QString WritePicture(const QString &path, QSize size, QColor colour)

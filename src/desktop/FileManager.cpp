@@ -3,6 +3,7 @@
 
 #include "desktop/DesktopEntry.h"
 #include "desktop/MimeApps.h"
+#include "platform/Paths.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -44,7 +45,7 @@ void CallFileManager(const QDBusConnection &bus, FileManagerMethod method, const
                                                                 : QStringLiteral("ShowItemProperties");
     QDBusMessage message = QDBusMessage::createMethodCall(
         FileManagerService(), QStringLiteral("/org/freedesktop/FileManager1"), FileManagerService(), name);
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString uri = FileUrl(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
     message << QStringList{uri} << QString();
     // Starting a file manager can take a while; the program goes on meanwhile.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));

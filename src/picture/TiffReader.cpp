@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureReader.h"
 #include "platform/SharedLibrary.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -103,7 +104,7 @@ bool Takes(QIODevice &file)
 
 TiffFile Open(const Tiff &tiff, const QString &path)
 {
-    return TiffFile(tiff.TIFFOpen(QFile::encodeName(path).constData(), "r"));
+    return TiffFile(tiff.TIFFOpen(PathBytes(path).constData(), "r"));
 }
 
 int OrientationOf(const Tiff &tiff, TIFF *file)
