@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orrelin::test {
@@ -48,12 +50,48 @@ QString WriteFile(const QString &path, const QByteArray &text)
 
 QByteArray WriteRawFile(const QString &folder, const QByteArray &name, const QByteArray &content)
 {
-    const QByteArray path = folder.toUtf8() + '/' + name;
+    return WriteRawFile(QFile::encodeName(folder), name, content);
+}
+
+QByteArray WriteRawFile(const QByteArray &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = folder + '/' + name;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return {};
     const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
     return ::close(fd) == 0 && written ? path : QByteArray();
+}
+
+namespace {
+
+void EmptyFolder(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat s {};
+        if (::lstat(path.constData(), &s) == 0 && S_ISDIR(s.st_mode)) {
+            ::chmod(path.constData(), 0700);
+            EmptyFolder(path);
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+EmptiedAtEnd::~EmptiedAtEnd()
+{
+    EmptyFolder(Folder);
 }
 
 QByteArray ReadRawFile(const QByteArray &path)

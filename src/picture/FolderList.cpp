@@ -83,8 +83,10 @@ QStringList FolderListNames(const QStringList &entries, const QString &mask)
     for (const QString &entry : entries) {
         if (entry.isEmpty() || entry.startsWith(u'.'))
             continue;
+        // PCRE matches no text holding a lone surrogate, as a byte that is no UTF-8 is held.
+        const QString shown = PathForDisplay(entry);
         if (std::any_of(patterns.begin(), patterns.end(),
-                        [&](const QRegularExpression &p) { return p.match(entry).hasMatch(); }))
+                        [&](const QRegularExpression &p) { return p.match(shown).hasMatch(); }))
             names.append(entry);
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {

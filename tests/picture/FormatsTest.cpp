@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "picture/Picture.h"
 #include "picture/PictureLoad.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -177,6 +178,53 @@ TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
                 EXPECT_NEAR(seen.red(), quarters[i][0], tolerance) << i;
                 EXPECT_EQ(seen.red(), seen.blue()) << i;
             }
+        }
+    }
+}
+
+// A name whose bytes are no UTF-8 (Latin-1 "café") reaches every reader, Qt's and each library's,
+// by its bytes: each file decodes under it, on every path, as under a plain name.
+TEST(FormatsTest, ANameThatIsNoUtf8DecodesAsAPlainOneOnEveryPath)
+{
+    const QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
+    const QImage quadrants = test::Quadrants({64, 32});
+    QImage deep = quadrants.convertToFormat(QImage::Format_RGBA64);
+    const int quarters[4][2] = {{200, 255}, {100, 128}, {30, 64}, {250, 200}};
+    const struct {
+        const char *Suffix;
+        QByteArray Bytes;
+    } cases[] = {
+        {"png", test::Encoded(quadrants, "png")},
+        {"png", test::Encoded(deep, "png")},
+        {"jpg", test::Encoded(test::Quadrants({640, 320}), "jpg")},
+        {"gif", test::ReadAll(QStringLiteral(ORRELIN_SOURCE_DIR "/tests/data/animation/once.gif"))},
+        {"bmp", test::Encoded(quadrants, "bmp")},
+        {"webp", test::Encoded(quadrants, "webp")},
+        {"tif", test::Encoded(quadrants, "tif")},
+        {"tif", GreyAlphaTiff(dir.filePath(QStringLiteral("grey.tif")), 8, false, false, COMPRESSION_NONE,
+                              quarters)},
+        {"avif", test::ReadAll(Fixture("quadrants.avif"))},
+        {"heic", test::ReadAll(Fixture("quadrants.heic"))},
+        {"jxl", test::ReadAll(Fixture("quadrants.jxl"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Suffix);
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        const QString plain = test::WriteFile(dir.filePath(QStringLiteral("plain.") + QString::fromUtf8(c.Suffix)),
+                                              c.Bytes);
+        const QByteArray name = QByteArray("caf\xE9.") + c.Suffix;
+        ASSERT_FALSE(test::WriteRawFile(dir.path(), name, c.Bytes).isEmpty());
+        const QString latin1 = dir.path() + u'/' + PathFromBytes(name);
+
+        EXPECT_EQ(ReadPictureFacts(latin1).UprightSize, ReadPictureFacts(plain).UprightSize);
+        const auto expected = test::DecodedOnEveryPath(plain);
+        const auto seen = test::DecodedOnEveryPath(latin1);
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(seen[i].first);
+            ASSERT_FALSE(expected[i].second.isNull());
+            EXPECT_EQ(seen[i].second, expected[i].second);
         }
     }
 }

@@ -78,6 +78,7 @@ TEST(PathsTest, SplitsPicturePathsAtTheLastSlash)
 TEST(PathsTest, ResolvesEachComponentWithoutRegardToCase)
 {
     QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
     test::WriteFile(dir.filePath(QStringLiteral("Skins/Blue/mouseover_Min.png")), "x");
     test::WriteFile(dir.filePath(QStringLiteral("Skins/Blue/exact.png")), "x");
     const QString root = dir.path();
@@ -95,6 +96,7 @@ TEST(PathsTest, ResolvesEachComponentWithoutRegardToCase)
 TEST(QtFileNamesTest, ANameThatIsNoUtf8IsLostInQtsFileApi)
 {
     QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
     const QByteArray bytes = test::WriteRawFile(dir.path(), "caf\xE9.png", "picture");
     ASSERT_FALSE(bytes.isEmpty());
 
@@ -207,6 +209,7 @@ TEST(PathsTest, ArgumentsAreReadFromTheirBytes)
 TEST(PathsTest, AFileNamedInLatin1IsFoundListedAndOpenedByItsBytes)
 {
     QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
     ASSERT_FALSE(test::WriteRawFile(dir.path(), "caf\xE9.png", "latin-1").isEmpty());
     ASSERT_FALSE(test::WriteRawFile(dir.path(), "caf\xEF\xBF\xBD.png", "replacement").isEmpty());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
