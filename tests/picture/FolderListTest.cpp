@@ -167,7 +167,7 @@ TEST_F(FolderListReadTest, NamesThatAreNoUtf8AreListedByTheirBytes)
 
         ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), "a\xE0.png", "x").isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([&] { return list.SetDirectory(folder) && list.Items().size() == 4; }));
-        EXPECT_EQ(list.Items().front(), PathFromBytes("a\xE0.png"));
+        EXPECT_EQ(list.Items().value(0), PathFromBytes("a\xE0.png"));
     }
 }
 
