@@ -38,7 +38,9 @@ int main(int argc, char **argv)
         std::fputs(orrelin::UnknownOptionText(line.UnknownOption, program).toLocal8Bit().constData(), stderr);
         return 2;
     }
-    options.Arguments = line.Pictures;
+    // Made absolute here by their bytes: Qt would do it through its names, losing those bytes.
+    for (const QString &picture : line.Pictures)
+        options.Arguments.append(orrelin::AbsolutePath(picture));
 
     orrelin::TfrmMiddle frmMiddle(options);
     orrelin::TraceStartup("middle window built");

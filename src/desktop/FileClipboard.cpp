@@ -4,7 +4,6 @@
 #include "platform/Paths.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -12,7 +11,7 @@ namespace orrelin {
 
 std::unique_ptr<QMimeData> FileCopyData(const QString &path, const QImage &picture)
 {
-    const QUrl url = FileUrl(QFileInfo(path).absoluteFilePath());
+    const QUrl url = FileUrl(AbsolutePath(path));
     auto data = std::make_unique<QMimeData>();
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"),

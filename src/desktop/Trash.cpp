@@ -70,7 +70,7 @@ bool WriteNewFile(const QByteArray &path, const QByteArray &bytes)
 TrashResult MoveToHomeTrashByBytes(const QString &path, const QString &dataHome)
 {
     TrashResult result;
-    const QByteArray source = PathBytes(QFileInfo(path).absoluteFilePath());
+    const QByteArray source = PathBytes(AbsolutePath(path));
     struct stat file {};
     if (::lstat(source.constData(), &file) != 0) {
         result.Error = ErrnoText(errno);

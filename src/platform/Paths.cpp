@@ -213,6 +213,17 @@ QString PathForDisplay(const QString &path)
     return shown;
 }
 
+QString AbsolutePath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    const std::unique_ptr<char, FreeMemory> current(::getcwd(nullptr, 0));
+    const QString folder = current ? PathFromBytes(current.get()) : QDir::currentPath();
+    return QDir::cleanPath(folder + u'/' + path);
+}
+
 QStringList ArgumentsFromBytes(int argc, const char *const *argv)
 {
     QStringList arguments;

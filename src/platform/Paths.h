@@ -65,6 +65,11 @@ struct PathParts {
 // The path as words for the user: each kept byte shows as U+FFFD.
 [[nodiscard]] QString PathForDisplay(const QString &path);
 
+// The path made absolute from the current folder (read by its bytes) and cleaned of "." and
+// ".."; QFileInfo makes a relative path absolute through Qt's names and loses the kept bytes.
+// Empty for an empty path.
+[[nodiscard]] QString AbsolutePath(const QString &path);
+
 // The program's arguments after its name, each as PathFromBytes holds it.
 [[nodiscard]] QStringList ArgumentsFromBytes(int argc, const char *const *argv);
 

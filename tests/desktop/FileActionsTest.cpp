@@ -148,6 +148,8 @@ TEST(FileActionsTest, CopyDataCarriesTheExactBytesOfTheName)
     EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).trimmed(), uri);
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + uri);
     EXPECT_EQ(PathFromUrl(data->urls().value(0)), path);
+    // A relative name is made absolute by its bytes too.
+    EXPECT_TRUE(FileCopyData(PathFromBytes("caf\xE9.png"))->data(QStringLiteral("text/uri-list")).endsWith("/caf%E9.png\r\n"));
 }
 
 TEST(FileActionsTest, PropertiesDescribeTheFile)

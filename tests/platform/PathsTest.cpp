@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orrelin {
 namespace {
@@ -112,6 +114,14 @@ TEST(QtFileNamesTest, ANameThatIsNoUtf8IsLostInQtsFileApi)
     // What the program builds on: a URL keeps a percent-encoded byte, and Qt reads a file it
     // is handed open.
     EXPECT_TRUE(QUrl::fromEncoded("file:///p/caf%E9.png").toEncoded().endsWith("caf%E9.png"));
+    // So is the text of an absolute path taken apart without the file system; a relative one
+    // is made absolute through the system's bytes, and loses the byte.
+    const QString kept = PathFromBytes("caf\xE9.png");
+    EXPECT_EQ(QFileInfo(QStringLiteral("/p/") + kept).absoluteFilePath(), QStringLiteral("/p/") + kept);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/p/") + kept).fileName(), kept);
+    EXPECT_EQ(QFileInfo(QStringLiteral("/p/") + kept).absolutePath(), QStringLiteral("/p"));
+    EXPECT_NE(QFileInfo(kept).absoluteFilePath(), QDir::currentPath() + u'/' + kept);
+    EXPECT_EQ(QDir::cleanPath(QStringLiteral("/p/./q/../") + kept), QStringLiteral("/p/") + kept);
     const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
     QFile opened;
     ASSERT_TRUE(opened.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
@@ -195,6 +205,23 @@ TEST(PathsTest, FileUrlsCarryTheExactBytes)
     }
     EXPECT_EQ(PathFromUrl(QUrl(QStringLiteral("https://example.org/a.png"))), QString());
     EXPECT_EQ(PathFromUrl(QUrl::fromEncoded("file://localhost/p/caf%E9.png")), PathFromBytes("/p/caf\xE9.png"));
+}
+
+TEST(PathsTest, AbsolutePathsKeepTheBytes)
+{
+    QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xE9t\xE9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QString previous = QDir::currentPath();
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const QString cafe = PathFromBytes("caf\xE9.png");
+    const QString here = PathFromBytes(folder);
+    EXPECT_EQ(AbsolutePath(cafe), here + u'/' + cafe);
+    EXPECT_EQ(AbsolutePath(QStringLiteral("./sub/../") + cafe), here + u'/' + cafe);
+    EXPECT_EQ(AbsolutePath(QStringLiteral("/p/q/../") + cafe), QStringLiteral("/p/") + cafe);
+    EXPECT_EQ(AbsolutePath(QString()), QString());
+    QDir::setCurrent(previous);
 }
 
 TEST(PathsTest, ArgumentsAreReadFromTheirBytes)
