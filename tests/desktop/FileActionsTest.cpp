@@ -167,6 +167,16 @@ TEST(FileActionsTest, PropertiesDescribeTheFile)
 
     const QString text = test::WriteFile(dir.filePath(QStringLiteral("notes.png")), "not a picture");
     EXPECT_FALSE(ReadFileProperties(text).PictureSize.isValid());
+
+    // Named in Latin-1 and without a suffix, the file is described from its bytes all the same.
+    const test::EmptiedAtEnd emptied(dir.path());
+    const QByteArray latin1 = test::WriteRawFile(dir.path(), "caf\xE9", test::ReadAll(path));
+    const FileProperties named = ReadFileProperties(PathFromBytes(latin1));
+    EXPECT_EQ(named.Name, QStringLiteral("caf\uFFFD"));
+    EXPECT_EQ(named.TypeName, u"image/png");
+    EXPECT_EQ(named.Size, QFileInfo(path).size());
+    EXPECT_EQ(named.PictureSize, QSize(30, 20));
+    EXPECT_TRUE(named.Modified.isValid());
 }
 
 TEST(FileActionsTest, ApplicationIconComesFromItsFileOrAPixmapsFolder)
