@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
 #include <utility>
 #include <vector>
 

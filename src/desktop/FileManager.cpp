@@ -62,7 +62,8 @@ bool OpenContainingFolder(const QString &path, const XdgEnvironment &env)
     const DesktopEntry *handler = applications.DefaultFor(QStringLiteral("inode/directory"));
     if (!handler)
         return false;
-    const std::optional<LaunchCommand> command = CommandFor(*handler, SplitPicturePath(AbsolutePath(path)).Folder, env);
+    const std::optional<LaunchCommand> command =
+        CommandFor(*handler, SplitPicturePath(AbsolutePath(path)).Folder, env);
     return command && StartDetached(*command);
 }
 

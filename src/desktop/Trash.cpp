@@ -87,8 +87,9 @@ TrashResult MoveToHomeTrashByBytes(const QString &path, const QString &dataHome)
     }
     struct stat filesFolder {};
     if (::stat(files.constData(), &filesFolder) != 0 || filesFolder.st_dev != file.st_dev) {
-        result.Error = QStringLiteral("A file whose name is not UTF-8 can only go to the trash on the disk of the "
-                                      "home folder.");
+        result.Error =
+            QStringLiteral("A file whose name is not UTF-8 can only go to the trash on the disk of the "
+                           "home folder.");
         return result;
     }
 
@@ -117,7 +118,8 @@ TrashResult MoveToHomeTrashByBytes(const QString &path, const QString &dataHome)
     const int linkError = errno;
     ::unlink(pending.constData());
     if (trashedName.isEmpty()) {
-        result.Error = QStringLiteral("The trash's record could not be written: %1").arg(ErrnoText(linkError));
+        result.Error =
+            QStringLiteral("The trash's record could not be written: %1").arg(ErrnoText(linkError));
         return result;
     }
     const QByteArray trashed = files + "/" + trashedName;

@@ -109,9 +109,8 @@ public:
     {
         QFile file;
         // The file is kept whole; its frames are decoded one at a time from it.
-        if (!OpenForReading(file, path) ||
-            file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 || !DeclaresAnimation(file) ||
-            !file.seek(0))
+        if (!OpenForReading(file, path) || file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 ||
+            !DeclaresAnimation(file) || !file.seek(0))
             return nullptr;
         auto source = std::unique_ptr<ApngSource>(new ApngSource);
         source->Bytes = file.readAll();

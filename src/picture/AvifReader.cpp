@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
-#include "platform/SharedLibrary.h"
 #include "platform/Paths.h"
+#include "platform/SharedLibrary.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/FileStamp.h"
-#include "platform/Paths.h"
 
+#include "platform/Paths.h"
 
 #include <ctime>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
-#include "platform/SharedLibrary.h"
 #include "platform/Paths.h"
+#include "platform/SharedLibrary.h"
 
 #include <QFile>
 
@@ -73,8 +73,8 @@ Primary Open(const QString &path)
     Primary primary;
     primary.Context.reset(heif->heif_context_alloc());
     if (!primary.Context ||
-        heif->heif_context_read_from_file(primary.Context.get(), PathBytes(path).constData(), nullptr)
-                .code != heif_error_Ok)
+        heif->heif_context_read_from_file(primary.Context.get(), PathBytes(path).constData(), nullptr).code !=
+            heif_error_Ok)
         return {};
     heif_image_handle *handle = nullptr;
     if (heif->heif_context_get_primary_image_handle(primary.Context.get(), &handle).code != heif_error_Ok)

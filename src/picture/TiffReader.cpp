@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureReader.h"
-#include "platform/SharedLibrary.h"
 #include "platform/Paths.h"
+#include "platform/SharedLibrary.h"
 
 #include <QFile>
 #include <QIODevice>

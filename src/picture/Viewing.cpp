@@ -59,8 +59,8 @@ void Viewing::OpenFileOrFolder(const QString &given)
     const QString path = QDir::cleanPath(given);
     if (KindOf(path) == PathKind::Folder) {
         if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
-            Q_EMIT Failed(
-                QStringLiteral("Cannot open %1: no pictures in it").arg(PathForDisplay(QFileInfo(path).fileName())));
+            Q_EMIT Failed(QStringLiteral("Cannot open %1: no pictures in it")
+                              .arg(PathForDisplay(QFileInfo(path).fileName())));
             return;
         }
         FileListBox1.ItemIndex = 0;
@@ -173,7 +173,8 @@ void Viewing::OpeningDecoded()
         // failed file stands in its folder.
         if (!ShownPath.isEmpty())
             AskedPath.clear();
-        Q_EMIT Failed(OpenFailureMessage(PathForDisplay(QFileInfo(load->Path()).fileName()), failure, first.FullSize));
+        Q_EMIT Failed(
+            OpenFailureMessage(PathForDisplay(QFileInfo(load->Path()).fileName()), failure, first.FullSize));
         return;
     }
     std::optional<FileStamp> stamp = first.Stamp;

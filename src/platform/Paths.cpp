@@ -250,7 +250,8 @@ QString PathFromUrl(const QUrl &url)
     if (!local.contains(QChar::ReplacementCharacter))
         return local;
     QString path = PathFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
-    if (const QString host = url.host(); !host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+    if (const QString host = url.host();
+        !host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
         path.prepend(QStringLiteral("//") + host);
     return path;
 }

@@ -97,7 +97,8 @@ TEST(FileActionsTest, TrashMovesAFileNamedInBytesThatAreNoUtf8)
     const QByteArray trash = QFile::encodeName(home) + "/.local/share/Trash";
     const QByteArray twin = test::WriteRawFile(pictures, "caf\xEF\xBF\xBD.png", "twin");
 
-    for (const auto &[content, trashedName] : {std::pair{"first", "caf\xE9.png"}, std::pair{"second", "caf\xE9.2.png"}}) {
+    for (const auto &[content, trashedName] :
+         {std::pair{"first", "caf\xE9.png"}, std::pair{"second", "caf\xE9.2.png"}}) {
         SCOPED_TRACE(content);
         const QByteArray file = test::WriteRawFile(pictures, "caf\xE9.png", content);
         ASSERT_FALSE(file.isEmpty());
@@ -107,7 +108,8 @@ TEST(FileActionsTest, TrashMovesAFileNamedInBytesThatAreNoUtf8)
         EXPECT_EQ(test::ReadRawFile(trash + "/files/" + trashedName), content);
         EXPECT_EQ(test::ReadRawFile(file), QByteArray()) << "gone from its folder";
         const QByteArray record = test::ReadRawFile(trash + "/info/" + trashedName + ".trashinfo");
-        EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + pictures.toPercentEncoding("/") + "/caf%E9.png\n"
+        EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + pictures.toPercentEncoding("/") +
+                                      "/caf%E9.png\n"
                                       "DeletionDate="))
             << record.constData();
     }
@@ -149,7 +151,9 @@ TEST(FileActionsTest, CopyDataCarriesTheExactBytesOfTheName)
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + uri);
     EXPECT_EQ(PathFromUrl(data->urls().value(0)), path);
     // A relative name is made absolute by its bytes too.
-    EXPECT_TRUE(FileCopyData(PathFromBytes("caf\xE9.png"))->data(QStringLiteral("text/uri-list")).endsWith("/caf%E9.png\r\n"));
+    EXPECT_TRUE(FileCopyData(PathFromBytes("caf\xE9.png"))
+                    ->data(QStringLiteral("text/uri-list"))
+                    .endsWith("/caf%E9.png\r\n"));
 }
 
 TEST(FileActionsTest, PropertiesDescribeTheFile)

@@ -158,12 +158,14 @@ TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheExactBytesOfTheName)
 {
     const test::EmptiedAtEnd emptied(Desktop.Root());
     const QByteArray folder = QFile::encodeName(Desktop.Path(QStringLiteral("pictures")));
-    for (const QByteArray &name : {QByteArray("caf\xE9.png"), QByteArray("caf\xEF\xBF\xBD.png"), QByteArray("caf\xE9")})
+    for (const QByteArray &name :
+         {QByteArray("caf\xE9.png"), QByteArray("caf\xEF\xBF\xBD.png"), QByteArray("caf\xE9")})
         ASSERT_FALSE(test::WriteRawFile(folder, name, test::ReadAll(Picture)).isEmpty());
     // Without a suffix, the type comes from the contents.
     for (const QByteArray &name : {QByteArray("caf\xE9.png"), QByteArray("caf\xE9")}) {
         const QString picture = PathFromBytes(folder + '/' + name);
-        for (const auto &[text, program] : {std::pair{"Open with Editor", "editor"}, std::pair{"Viewer", "viewer"}}) {
+        for (const auto &[text, program] :
+             {std::pair{"Open with Editor", "editor"}, std::pair{"Viewer", "viewer"}}) {
             QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(QString::fromLatin1(program))));
             Choose(picture, QString::fromLatin1(text));
             std::optional<test::Recorded> recorded;

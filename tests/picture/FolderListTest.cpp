@@ -153,11 +153,13 @@ TEST_F(FolderListReadTest, NamesThatAreNoUtf8AreListedByTheirBytes)
     const QByteArray folderName = "photos \xE9t\xE9";
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("plain")));
     ASSERT_EQ(::mkdir((Dir.path().toUtf8() + '/' + folderName).constData(), 0700), 0);
-    for (const QString &folder : {Dir.filePath(QStringLiteral("plain")), Dir.path() + u'/' + PathFromBytes(folderName)}) {
+    for (const QString &folder :
+         {Dir.filePath(QStringLiteral("plain")), Dir.path() + u'/' + PathFromBytes(folderName)}) {
         SCOPED_TRACE(PathForDisplay(folder).toStdString());
         for (const char *name : {"b.png", "caf\xE9.png", "d\xFF\xFE.jpg"})
             ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), name, "x").isEmpty());
-        const QStringList names{QStringLiteral("b.png"), PathFromBytes("caf\xE9.png"), PathFromBytes("d\xFF\xFE.jpg")};
+        const QStringList names{QStringLiteral("b.png"), PathFromBytes("caf\xE9.png"),
+                                PathFromBytes("d\xFF\xFE.jpg")};
 
         FolderList list(QDir::tempPath());
         ASSERT_TRUE(list.SetDirectory(folder));

@@ -211,8 +211,8 @@ TEST(FormatsTest, ANameThatIsNoUtf8DecodesAsAPlainOneOnEveryPath)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Suffix);
         ASSERT_FALSE(c.Bytes.isEmpty());
-        const QString plain = test::WriteFile(dir.filePath(QStringLiteral("plain.") + QString::fromUtf8(c.Suffix)),
-                                              c.Bytes);
+        const QString plain =
+            test::WriteFile(dir.filePath(QStringLiteral("plain.") + QString::fromUtf8(c.Suffix)), c.Bytes);
         const QByteArray name = QByteArray("caf\xE9.") + c.Suffix;
         ASSERT_FALSE(test::WriteRawFile(dir.path(), name, c.Bytes).isEmpty());
         const QString latin1 = dir.path() + u'/' + PathFromBytes(name);

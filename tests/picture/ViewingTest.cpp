@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Viewing.h"
 
-#include "TestSupport.h"
 #include "PictureFixtures.h"
+#include "TestSupport.h"
 #include "picture/PictureAhead.h"
 #include "platform/Paths.h"
 
@@ -15,8 +15,8 @@
 
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orrelin {

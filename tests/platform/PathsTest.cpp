@@ -109,8 +109,8 @@ TEST(QtFileNamesTest, ANameThatIsNoUtf8IsLostInQtsFileApi)
     EXPECT_FALSE(QFile(decoded).open(QIODevice::ReadOnly));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "the listing leaves it out";
     EXPECT_FALSE(QDirIterator(dir.path(), QDir::Files).hasNext());
-    EXPECT_EQ(QUrl::fromLocalFile(decoded).toEncoded(), QUrl::fromLocalFile(dir.path()).toEncoded() +
-                                                            "/caf%EF%BF%BD.png");
+    EXPECT_EQ(QUrl::fromLocalFile(decoded).toEncoded(),
+              QUrl::fromLocalFile(dir.path()).toEncoded() + "/caf%EF%BF%BD.png");
     // What the program builds on: a URL keeps a percent-encoded byte, and Qt reads a file it
     // is handed open.
     EXPECT_TRUE(QUrl::fromEncoded("file:///p/caf%E9.png").toEncoded().endsWith("caf%E9.png"));
@@ -204,7 +204,8 @@ TEST(PathsTest, FileUrlsCarryTheExactBytes)
         EXPECT_EQ(data.data(QStringLiteral("text/uri-list")).trimmed(), c.Url);
     }
     EXPECT_EQ(PathFromUrl(QUrl(QStringLiteral("https://example.org/a.png"))), QString());
-    EXPECT_EQ(PathFromUrl(QUrl::fromEncoded("file://localhost/p/caf%E9.png")), PathFromBytes("/p/caf\xE9.png"));
+    EXPECT_EQ(PathFromUrl(QUrl::fromEncoded("file://localhost/p/caf%E9.png")),
+              PathFromBytes("/p/caf\xE9.png"));
 }
 
 TEST(PathsTest, AbsolutePathsKeepTheBytes)

@@ -117,7 +117,8 @@ TEST_F(HostileFolderTest, NamesWithLineEndsAndNamesThatAreNoUtf8AreSteppedThroug
     // Names with line ends are names like any other; so are names whose bytes are no UTF-8,
     // which Qt cannot name and the program holds by their bytes.
     const QString b = QStringLiteral("b\nline.png"), c = QStringLiteral("c\r\n.png"),
-                  d = PathFromBytes("d\xff\xfe.png"), e = PathFromBytes("e\xc3(.png"), a = QStringLiteral("a.png");
+                  d = PathFromBytes("d\xff\xfe.png"), e = PathFromBytes("e\xc3(.png"),
+                  a = QStringLiteral("a.png");
     EXPECT_EQ(Step(+1, 6), (QStringList{b, c, d, e, a, b}));
     EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
     test::Open(*Middle, dir + QStringLiteral("/b\nline.png"));
