@@ -19,7 +19,7 @@ void TfrmMiddle::ApplicationStateChanged(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationActive)
         ApplicationEvents1Activate();
-    else
+    else if (!Group().SystemMoving()) // the window manager holds the keyboard for a move we asked for
         ApplicationEvents1Deactivate();
 }
 

@@ -9,6 +9,7 @@
 #include "frames/frmTop.h"
 #include "picture/Picture.h"
 #include "platform/Application.h"
+#include "platform/FormGroup.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Screen.h"
@@ -76,6 +77,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     connect(Viewer, &Viewing::FolderFailed, this, [this](const QString &text) { ShowErrorBox(this, text); });
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
+    connect(&Group(), &FormGroup::SystemMoveEnded, this,
+            [this] { ApplicationStateChanged(qApp->applicationState()); });
     InstallKeyFilter();
 }
 

@@ -72,13 +72,13 @@ void TfrmTop::FormMouseMove(int x, int y, QPoint screen)
         renderAgain();
     }
     if (BarPressed) {
-        // The group first catches up with the pointer's movement since the press, so it keeps
-        // the pointer's offset from the press; then the window manager moves it where it can,
-        // with its own edge resistance, snapping and workspaces, else the group follows the
-        // pointer's motion itself until the release.
-        DragStep(screen);
+        // The window manager moves the group where it can, with its own edge resistance,
+        // snapping and workspaces, counting from the press; without one, or when it refuses,
+        // the group follows the pointer itself.
         BarPressed = false;
-        Following = !Group().StartSystemMove();
+        Following = !Group().StartSystemMove(QPoint(LastMouseX, LastMouseY));
+        if (Following)
+            DragStep(screen);
     }
 }
 

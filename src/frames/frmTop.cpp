@@ -4,6 +4,7 @@
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/Form.h"
+#include "platform/FormGroup.h"
 #include "skin/Skin.h"
 
 #include <QPainter>

@@ -24,7 +24,7 @@ public:
     int HoverButton = 0;       // 0 none, 1 close, 2 minimise, 3 maximise, 4 roll
     bool SizingSelf = false;   // true while RenderFrame takes its own size: that renders nothing more
     bool BarPressed = false;   // pressed on the free bar, not yet moved
-    bool Following = false;    // the group follows the pointer's motion itself, without a window manager
+    bool Following = false;    // the group follows the pointer's motion itself
     int LastMouseX = 0;        // the pointer's screen position at the press or the last drag step
     int LastMouseY = 0;
 

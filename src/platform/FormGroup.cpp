@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FormGroup.h"
 
+#include "platform/CompositorWatch.h"
 #include "platform/Form.h"
 #include "platform/WindowSystem.h"
 
@@ -40,7 +41,8 @@ constexpr size_t RequestsKept = 16;
 
 } // namespace
 
-FormGroup::FormGroup() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+FormGroup::FormGroup()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Compositing(new CompositorWatch(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -150,17 +152,31 @@ void FormGroup::Sync()
     }
 }
 
-bool FormGroup::StartSystemMove()
+bool FormGroup::StartSystemMove(QPoint pressedAt)
 {
-    QWindow *native = windowHandle();
-    MovingBySystem = native && isVisible() && native->startSystemMove();
+    if (!windowHandle() || !isVisible() || !SystemMoveSupported())
+        return false;
+    // The manager moves the window by the pointer's travel from the point we give, counted from
+    // where the window stands now: the press, with the window not yet moved, makes the first
+    // motion count too, and asks for no placement the manager's constraints could refuse.
+    const qreal ratio = devicePixelRatioF();
+    const QPoint root(qRound(pressedAt.x() * ratio), qRound(pressedAt.y() * ratio));
+    MovingBySystem = orrelin::StartSystemMove(winId(), root);
     return MovingBySystem;
 }
 
 void FormGroup::SystemMoveReleased()
 {
-    if (std::exchange(MovingBySystem, false))
+    if (MovingBySystem) {
         CancelSystemMoveResize(winId());
+        EndSystemMove();
+    }
+}
+
+void FormGroup::EndSystemMove()
+{
+    if (std::exchange(MovingBySystem, false))
+        Q_EMIT SystemMoveEnded();
 }
 
 void FormGroup::Moved(QPoint at)
@@ -187,13 +203,21 @@ bool FormGroup::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Move:
-        Moved(geometry().topLeft());
+        // A manager that maximises moves and sizes the window at once: that is no move of the
+        // group, which the next sync puts back where and as it was.
+        if (geometry().size() == Holdable(Covered).size())
+            Moved(geometry().topLeft());
+        else
+            QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
         break;
     case QEvent::Show:
     case QEvent::WindowStateChange:
         // Restored or shown from outside (a taskbar, showNormal): the window shows what the
         // forms show, and not at all when none does.
         QMetaObject::invokeMethod(this, &FormGroup::Sync, Qt::QueuedConnection);
+        // A manager that maximises all the same is told no: the group keeps its place and size.
+        if (windowState() & Qt::WindowMaximized)
+            setWindowState(windowState() & ~Qt::WindowMaximized);
         if (event->type() == QEvent::WindowStateChange && !Members.empty()) {
             QWindowStateChangeEvent toFounder(static_cast<QWindowStateChangeEvent *>(event)->oldState());
             QCoreApplication::sendEvent(Members.front(), &toFounder);
@@ -202,7 +226,7 @@ bool FormGroup::event(QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::Enter:
     case QEvent::WindowActivate:
-        MovingBySystem = false;
+        EndSystemMove();
         break;
     default:
         break;

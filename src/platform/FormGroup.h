@@ -10,6 +10,7 @@
 
 namespace orrelin {
 
+class CompositorWatch;
 class Form;
 
 // The one native window of a group of forms: frameless, translucent, one taskbar entry. It
@@ -36,29 +37,42 @@ public:
     void Defer() { ++Deferrals; }
     void Resume();
 
+    // Whether a compositing manager shows the window's alpha, followed while it runs.
+    [[nodiscard]] const CompositorWatch &Compositor() const { return *Compositing; }
+
     // Screen rectangle the native window was last asked to cover; empty while nothing shows.
     [[nodiscard]] QRect NativeRect() const { return Covered; }
     // The window's shape in its own pixels, as last set.
     [[nodiscard]] const QRegion &Shape() const { return ShapeRegion; }
 
-    // Asks the window manager to move the window with the pointer, as by its own title bar.
-    // False where there is none, or it refused: the caller then moves the group itself.
-    bool StartSystemMove();
+    // Asks the window manager to move the window with the pointer, as by its own title bar,
+    // from pressedAt, the screen point the button went down at. False where no manager moves
+    // windows or it refused: the caller then moves the group itself.
+    bool StartSystemMove(QPoint pressedAt);
     [[nodiscard]] bool SystemMoving() const { return MovingBySystem; }
     // The button that began a system move came back up to the program: the window manager did
     // not take the pointer in time, and is told the move is off.
     void SystemMoveReleased();
+
+Q_SIGNALS:
+    // The move asked of the window manager is over: the button is up, or the pointer or the
+    // keyboard came back. A manager takes the keyboard while it moves a window, and the
+    // application looks inactive meanwhile although the window stays the active one.
+    void SystemMoveEnded();
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void EndSystemMove();
+
     // The window stands elsewhere than asked, as when the window manager moved it: every form
     // travels by the same distance, so the model follows the window.
     void Moved(QPoint at);
 
     std::vector<Form *> Members;
+    CompositorWatch *Compositing = nullptr;
     int Deferrals = 0;
     QRect Covered;
     QRegion ShapeRegion;

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/LayeredForm.h"
 
+#include "platform/CompositorWatch.h"
+#include "platform/FormGroup.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <vector>
 
 namespace orrelin {
 
-QRegion OpaqueRegion(const QImage &source)
+QRegion OpaqueRegion(const QImage &source, int minAlpha)
 {
+    minAlpha = std::clamp(minAlpha, 1, 255);
     if (source.isNull())
         return {};
     const QImage picture =
@@ -24,10 +29,10 @@ QRegion OpaqueRegion(const QImage &source)
         const auto *row = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         runs.clear();
         for (int x = 0; x < width;) {
-            while (x < width && qAlpha(row[x]) == 0)
+            while (x < width && qAlpha(row[x]) < minAlpha)
                 ++x;
             const int start = x;
-            while (x < width && qAlpha(row[x]) != 0)
+            while (x < width && qAlpha(row[x]) >= minAlpha)
                 ++x;
             if (x > start)
                 runs.emplace_back(start, x - start);
@@ -47,30 +52,67 @@ QRegion OpaqueRegion(const QImage &source)
     return region;
 }
 
+QImage OpaqueCopy(const QImage &picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(opaque.scanLine(y));
+        for (int x = 0; x < opaque.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+    return opaque;
+}
+
 LayeredForm::LayeredForm(QWidget *owner) : Form(owner)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
+    const CompositorWatch &compositor = Group().Compositor();
+    Composited = compositor.Running();
+    connect(&compositor, &CompositorWatch::Changed, this, &LayeredForm::UseCompositing);
 }
 
 void LayeredForm::PushLayered(const QImage &picture, int constantAlpha)
 {
     Picture = picture;
     ConstantAlpha = constantAlpha & 0xFF;
-    Shape = OpaqueRegion(Picture);
+    CutShape();
+    ApplyBounds(QRect(Left(), Top(), Picture.width(), Picture.height()));
+    SyncNative();
+    update();
+}
+
+void LayeredForm::UseCompositing(bool composited)
+{
+    if (composited == Composited)
+        return;
+    Composited = composited;
+    CutShape();
+    SyncNative();
+    update();
+}
+
+void LayeredForm::CutShape()
+{
+    Shape = OpaqueRegion(Picture, Composited ? 1 : HalfAlpha);
+    Opaque = Composited ? QImage() : OpaqueCopy(Picture);
     // The group window's shape is cut from this: without a compositing manager alpha cannot
     // show, but the outline still is.
     if (!Shape.isEmpty())
         setMask(Shape);
-    ApplyBounds(QRect(Left(), Top(), Picture.width(), Picture.height()));
-    SyncNative();
-    update();
 }
 
 void LayeredForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!Composited) {
+        // Nothing would blend a constant alpha either: the window would only go dark.
+        painter.drawImage(0, 0, Opaque);
+        return;
+    }
     painter.setOpacity(ConstantAlpha / 255.0);
     painter.drawImage(0, 0, Picture);
 }

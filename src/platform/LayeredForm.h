@@ -8,9 +8,17 @@
 
 namespace orrelin {
 
-// The pixels of picture whose alpha is not 0, as a region. Soft edges count in full: a pixel of
-// alpha 1 is inside.
-[[nodiscard]] QRegion OpaqueRegion(const QImage &picture);
+// The pixels of picture whose alpha is at least minAlpha, as a region. By default soft edges
+// count in full: a pixel of alpha 1 is inside.
+[[nodiscard]] QRegion OpaqueRegion(const QImage &picture, int minAlpha = 1);
+
+// Picture with every pixel at full alpha in its own colour, as it shows where nothing blends
+// it with what lies below: a soft edge keeps its colour instead of going dark.
+[[nodiscard]] QImage OpaqueCopy(const QImage &picture);
+
+// The least alpha a pixel keeps where no compositing manager runs: the shape is cut there, and
+// what is kept shows opaque.
+constexpr int HalfAlpha = 128;
 
 // A window whose every pixel, alpha included, comes from one composed picture.
 class LayeredForm : public Form {
@@ -23,6 +31,12 @@ public:
     // window to it where it stands. Clicks over fully transparent pixels reach what lies below.
     void PushLayered(const QImage &picture, int constantAlpha = 255);
 
+    // With a compositing manager alpha shows; without one the window is cut where alpha falls
+    // below HalfAlpha and the rest is drawn opaque, with no constant alpha. Follows the group's
+    // compositor watch from creation on.
+    void UseCompositing(bool composited);
+    [[nodiscard]] bool Compositing() const { return Composited; }
+
     [[nodiscard]] const QImage &LayeredPicture() const { return Picture; }
     [[nodiscard]] int LayeredAlpha() const { return ConstantAlpha; }
     [[nodiscard]] QRegion InputRegion() const override { return Shape; }
@@ -32,9 +46,14 @@ protected:
     [[nodiscard]] bool HasContent() const override { return !Shape.isEmpty(); }
 
 private:
+    // Takes the shape, and the opaque copy where it is drawn, from the picture.
+    void CutShape();
+
     QImage Picture;
+    QImage Opaque; // the picture drawn without a compositing manager; null with one
     QRegion Shape;
     int ConstantAlpha = 255;
+    bool Composited = true;
 };
 
 } // namespace orrelin

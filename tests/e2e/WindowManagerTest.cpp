@@ -38,7 +38,8 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("ORRELIN_E2E_WM"))
             GTEST_SKIP() << "run by the window-manager matrix, which sets ORRELIN_E2E_WM";
-        const QString binaries[][2] = {{QStringLiteral("openbox"), QStringLiteral("openbox")},
+        const QString binaries[][2] = {{QStringLiteral("fluxbox"), QStringLiteral("fluxbox")},
+                                       {QStringLiteral("openbox"), QStringLiteral("openbox")},
                                        {QStringLiteral("xfwm4"), QStringLiteral("xfwm4")},
                                        {QStringLiteral("metacity"), QStringLiteral("metacity")},
                                        {QStringLiteral("kwin"), QStringLiteral("kwin_x11")}};
@@ -48,7 +49,8 @@ protected:
         }
         ASSERT_TRUE(Folder.isValid());
         ASSERT_TRUE(test::InstallProgram(Folder.path()));
-        Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager);
+        Server = std::make_unique<test::XServer>(ScreenSize.width(), ScreenSize.height(), Manager,
+                                                 !StartsWithoutCompositor());
         ASSERT_TRUE(Server->IsRunning()) << "Xvfb could not be started";
         if (HasManager()) {
             ASSERT_TRUE(Server->WindowManagerReady()) << Manager.toStdString() << " did not start";
@@ -71,6 +73,89 @@ protected:
     }
 
     [[nodiscard]] bool HasManager() const { return Manager != u"none"; }
+    // The managers that do not composite: the group first shows with no compositing manager at
+    // all, then xcompmgr comes.
+    [[nodiscard]] bool StartsWithoutCompositor() const { return Manager == u"none" || Manager == u"fluxbox"; }
+
+    // Whether the group's minimise button shows its active look in the screenshot.
+    [[nodiscard]] bool LooksActive(const QImage &shot, const QRect &group) const
+    {
+        const QImage &active = Layout->ButtonPicture;
+        const QPoint centre = ButtonCentre(group, 2);
+        if (active.isNull() || !shot.rect().contains(centre))
+            return false;
+        const QColor seen = shot.pixelColor(centre);
+        const QColor drawn = active.pixelColor(active.width() / 2, active.height() / 2);
+        return std::abs(seen.red() - drawn.red()) <= 3 && std::abs(seen.green() - drawn.green()) <= 3 &&
+               std::abs(seen.blue() - drawn.blue()) <= 3;
+    }
+
+    // Why the group's top corners in the screenshot are not the skin's title-bar corners cut at
+    // half alpha, the pixels kept drawn opaque in their own colours and the screen around them;
+    // empty when they are, in the active or the inactive look. A soft edge drawn translucent
+    // where nothing composites shows dark: against black.
+    [[nodiscard]] QString HardCornerFault(const QImage &shot, const QRect &group) const
+    {
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
+                   std::abs(qBlue(a) - qBlue(b)) <= 3;
+        };
+        QStringList faults;
+        for (const QString &look : {QString(), QStringLiteral("inactive_")}) {
+            QString fault;
+            for (const bool left : {true, false}) {
+                const QImage corner = LoadPicture(Folder.filePath(QStringLiteral("Skins/Default/") + look +
+                                                                  (left ? QStringLiteral("left_top.png")
+                                                                        : QStringLiteral("right_top.png"))))
+                                          .convertToFormat(QImage::Format_ARGB32);
+                const QPoint origin =
+                    left ? group.topLeft() : group.topRight() - QPoint(corner.width() - 1, 0);
+                // The screen just outside the corner: a manager's wallpaper may not be even.
+                const QRgb screen =
+                    shot.pixel(left ? group.topLeft() - QPoint(2, 2) : group.topRight() + QPoint(2, -2));
+                for (int y = 0; y < std::min(corner.height(), 6) && fault.isEmpty(); ++y) {
+                    for (int i = 0; i < std::min(corner.width(), 8) && fault.isEmpty(); ++i) {
+                        const int x = left ? i : corner.width() - 1 - i;
+                        const QRgb drawn = corner.pixel(x, y);
+                        const QRgb want = qAlpha(drawn) >= 128 ? drawn : screen;
+                        const QRgb seen = shot.pixel(origin + QPoint(x, y));
+                        if (!near(seen, want))
+                            fault = QStringLiteral("%1%2 at %3, %4 shows %5, not %6")
+                                        .arg(look,
+                                             left ? QStringLiteral("left_top") : QStringLiteral("right_top"))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(seen).name(), QColor(want).name());
+                    }
+                }
+            }
+            if (fault.isEmpty())
+                return {};
+            faults << fault;
+        }
+        return faults.join(QStringLiteral("; "));
+    }
+
+    // The four corners of the group in the screenshot, from 3 pixels outside to 12 inside, side
+    // by side in one picture.
+    [[nodiscard]] static QImage Corners(const QImage &shot, const QRect &group)
+    {
+        constexpr int Outside = 3, Side = 15;
+        QImage corners(Side * 4, Side, QImage::Format_RGB32);
+        const QPoint origins[] = {group.topLeft() - QPoint(Outside, Outside),
+                                  group.topRight() + QPoint(Outside + 1 - Side, -Outside),
+                                  group.bottomLeft() + QPoint(-Outside, Outside + 1 - Side),
+                                  group.bottomRight() + QPoint(Outside + 1 - Side, Outside + 1 - Side)};
+        for (int n = 0; n < 4; ++n) {
+            for (int y = 0; y < Side; ++y) {
+                for (int x = 0; x < Side; ++x) {
+                    const QPoint at = origins[n] + QPoint(x, y);
+                    corners.setPixel(n * Side + x, y, shot.rect().contains(at) ? shot.pixel(at) : 0);
+                }
+            }
+        }
+        return corners;
+    }
 
     QString X(const QString &program, const QStringList &arguments) const
     {
@@ -119,6 +204,14 @@ protected:
     }
 
     [[nodiscard]] QRect GroupFor(const QRect &middle) const { return Layout->GroupFor(middle); }
+    // The group around the large picture of the folder: nearly as large as the screen.
+    [[nodiscard]] QSize LargeGroup() const { return ScreenSize - QSize(40, 40); }
+    [[nodiscard]] QSize LargePicture() const
+    {
+        const QSize frames(Layout->Frames.LeftWidth + Layout->Frames.RightWidth,
+                           Layout->Frames.TopHeight + Layout->Frames.BottomHeight);
+        return LargeGroup() - frames - QSize(0, ToolbarHeight);
+    }
     [[nodiscard]] QPoint ButtonCentre(const QRect &group, int n) const
     {
         return Layout->ButtonCentre(group, n);
@@ -143,19 +236,14 @@ protected:
                QTest::qWaitFor([&] { return Geometry(window).size() == size; }, 5000);
     }
 
-    // A drag of the title bar or a border: each step waits for the window to be at(movement so
-    // far), within slack pixels of its place.
+    // A drag of the title bar or a border, its first step firstStep pixels long: each step waits
+    // for the window to be exactly at(movement so far).
     bool Drag(const QString &window, QPoint from, QPoint delta, const std::function<QRect(QPoint)> &at,
-              int slack = 0) const
+              int firstStep = 1) const
     {
         return Server->Drag(
             from, delta, [&] { return PressTaken(window); },
-            [&](QPoint moved) {
-                const QRect want = at(moved);
-                const QRect now = Geometry(window);
-                return now.size() == want.size() && std::abs(now.x() - want.x()) <= slack &&
-                       std::abs(now.y() - want.y()) <= slack;
-            });
+            [&](QPoint moved) { return Geometry(window) == at(moved); }, 5000, firstStep);
     }
 
     bool HoverOver(const QString &window, int n) const
@@ -207,6 +295,8 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
                     QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(start.x()).arg(start.y()).toUtf8());
     const QString picture = test::WritePicture(Folder.filePath(QStringLiteral("pictures/green.png")),
                                                QSize(400, 300), PictureColour);
+    // Stepped to from the first, after it by name.
+    test::WritePicture(Folder.filePath(QStringLiteral("pictures/large.png")), LargePicture(), PictureColour);
     Program.setProcessEnvironment(Server->ClientEnvironment());
     Program.setProcessChannelMode(QProcess::ForwardedChannels);
     Program.start(Folder.filePath(QStringLiteral("orrelin")), {picture});
@@ -217,8 +307,32 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramWindows().size() == 1; }, 20000))
         << "the group never showed";
     const QString window = ProgramWindows().front();
+    if (!HasManager()) {
+        // A rim drawn against black would not show against black. Not before the program runs:
+        // Xvfb starts afresh when its last client leaves.
+        ASSERT_TRUE(Server->PaintRoot(qRgb(170, 180, 190)));
+    }
     ASSERT_TRUE(WaitForGeometry(window, group)) << "it stands at " << RectText(Geometry(window));
     EXPECT_TRUE(WaitForFrames(group)) << "frames at start";
+    if (StartsWithoutCompositor()) {
+        // Nothing composites: the soft edges are cut off at half alpha and the rest drawn
+        // opaque, with no dark rim. A compositing manager that starts brings them back, and one
+        // that stops takes them away again, while the program runs.
+        ASSERT_FALSE(Server->CompositorRuns());
+        const QImage hard = Server->Screenshot();
+        EXPECT_EQ(HardCornerFault(hard, group), QString()) << "without a compositing manager";
+        const QImage hardCorners = Corners(hard, group);
+        ASSERT_TRUE(Server->StartCompositor());
+        const QImage soft = Server->WaitForScreen(
+            [&](const QImage &shot) { return Corners(shot, group) != hardCorners; }, 5000);
+        EXPECT_NE(Corners(soft, group), hardCorners) << "no soft edges with xcompmgr";
+        Server->StopCompositor();
+        const QImage hardAgain = Server->WaitForScreen(
+            [&](const QImage &shot) { return Corners(shot, group) == hardCorners; }, 5000);
+        EXPECT_EQ(Corners(hardAgain, group), hardCorners) << "soft edges after xcompmgr stopped";
+        ASSERT_TRUE(Server->StartCompositor());
+        EXPECT_TRUE(WaitForFrames(group)) << "frames once composited";
+    }
     if (HasManager()) {
         EXPECT_EQ(ManagedWindows(), 1) << "one client of the window manager";
         EXPECT_EQ(X(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed(), window)
@@ -263,18 +377,62 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         EXPECT_TRUE(WaitForFrames(group)) << "frames while another application is active";
     }
 
-    // A title-bar drag lands where the pointer leaves it: exactly with no window manager, else
-    // within the pixel of the drag's first step.
-    const QRect beforeDrag = group;
-    EXPECT_TRUE(Drag(
-        window, TitleSpot(group), QPoint(63, 41), [&](QPoint moved) { return beforeDrag.translated(moved); },
-        HasManager() ? 1 : 0))
-        << "the window did not follow the drag; it stands at " << RectText(Geometry(window));
-    group.translate(63, 41);
-    EXPECT_TRUE(WaitForGeometry(window, group, 5000, HasManager() ? 1 : 0))
-        << "dragged to " << RectText(Geometry(window));
-    group = Geometry(window);
-    EXPECT_TRUE(WaitForFrames(group)) << "frames after the drag";
+    // A title-bar drag lands exactly where the pointer leaves it, whether it starts with a
+    // twitch or a jump: a window manager that takes the drag over counts from the press.
+    // The second drag starts with the group active, and it looks active at every step: a
+    // window manager that takes the keyboard for the move leaves the look alone.
+    // Away from the other application's window, which some managers snap to.
+    const struct {
+        int FirstStep;
+        QPoint Delta;
+    } drags[] = {{1, QPoint(163, -61)}, {20, QPoint(-100, 40)}};
+    for (const auto &drag : drags) {
+        const QRect beforeDrag = group;
+        const bool watchLook = &drag != drags;
+        int inactiveSteps = 0;
+        EXPECT_TRUE(Server->Drag(
+            TitleSpot(group), drag.Delta, [&] { return PressTaken(window); },
+            [&](QPoint moved) {
+                const QRect want = beforeDrag.translated(moved);
+                if (Geometry(window) != want)
+                    return false;
+                if (watchLook && !LooksActive(Server->Screenshot(), want))
+                    ++inactiveSteps;
+                return true;
+            },
+            5000, drag.FirstStep))
+            << "the window did not follow the drag with a first step of " << drag.FirstStep
+            << "; it stands at " << RectText(Geometry(window));
+        EXPECT_EQ(inactiveSteps, 0) << "steps of the drag in the inactive look";
+        group.translate(drag.Delta);
+        EXPECT_TRUE(WaitForGeometry(window, group)) << "dragged to " << RectText(Geometry(window));
+        group = Geometry(window);
+        EndDoubleClick(group);
+    }
+    EXPECT_TRUE(WaitForFrames(group)) << "frames after the drags";
+
+    if (HasManager()) {
+        // The manager's maximise is declined: the group's size is the picture's and the skin's
+        // (full screen is the program's own). Asked to maximise, and then to stop, the window
+        // stays where it stands at its size.
+        for (const bool maximised : {true, false}) {
+            ASSERT_TRUE(Server->AskMaximise(window, maximised));
+            // The manager handles its messages in order: once it has activated the window, it
+            // has handled the maximise, and what follows is the program's answer.
+            X(QStringLiteral("xdotool"),
+              {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return Geometry(window) == group &&
+                           !X(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")})
+                                .contains(QStringLiteral("MAXIMIZED"));
+                },
+                5000))
+                << (maximised ? "maximised" : "unmaximised") << " to " << RectText(Geometry(window));
+        }
+        EXPECT_TRUE(WaitForFrames(group)) << "frames after the manager's maximise";
+    }
 
     // A flick: pressed, moved and released at once, before a window manager can take the pointer.
     // Wherever the window ends, the move is over: the pointer moved afterwards leaves it there.
@@ -344,8 +502,12 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
             const QStringList order = Stacking();
             return order.indexOf(window) > order.indexOf(other);
         };
+        // Not under fluxbox: with its default settings a click in the group focuses it and
+        // leaves the stacking as it was.
         for (const QPoint at : {TitleSpot(group), group.topLeft() + QPoint(40, Layout->Frames.TopHeight +
                                                                                    ToolbarHeight + 200)}) {
+            if (Manager == u"fluxbox")
+                break;
             X(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), other});
             EXPECT_TRUE(QTest::qWaitFor([&] { return !groupOnTop(); }, 5000));
             // No click in between to end a double click: it would raise the group itself. None
@@ -372,13 +534,58 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
         EXPECT_EQ(ManagedWindows(), 1);
     }
 
+    // A picture nearly as large as the screen: its group stands against the screen's edges,
+    // where a manager would refuse the program's own placements, and a drag past them still
+    // lands exactly where the pointer leaves it. Then back to the small picture.
+    {
+        const QSize bigGroup = LargeGroup();
+        const auto steppedTo = [&](const char *key, auto sized) {
+            EndDoubleClick(group);
+            X(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+            return QTest::qWaitFor([&] { return sized(Geometry(window).size()); }, 10000);
+        };
+        ASSERT_TRUE(steppedTo("Right", [&](QSize size) { return size == bigGroup; }))
+            << "the large picture stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        EXPECT_TRUE(WaitForFrames(group)) << "frames around the large picture";
+        EndDoubleClick(group);
+        // Far enough past the edges for every manager's edge resistance to have let go.
+        const QPoint past(ScreenSize.width() - group.right() + 80, ScreenSize.height() - group.bottom() + 80);
+        // Where the turn and the turn back that tell the press was taken leave the group.
+        QRect beforeDrag;
+        EXPECT_TRUE(Server->Drag(
+            TitleSpot(group), past,
+            [&] {
+                const bool taken = PressTaken(window);
+                beforeDrag = Geometry(window);
+                return taken;
+            },
+            [&](QPoint) { return Geometry(window).size() == beforeDrag.size(); }, 5000, 20));
+        EXPECT_TRUE(WaitForGeometry(window, beforeDrag.translated(past)))
+            << "the large window did not follow the drag; it stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        // The group fits the small picture again, whatever its width was before.
+        ASSERT_TRUE(steppedTo("Left", [&](QSize size) { return size.width() < bigGroup.width() / 2; }))
+            << "the small picture stands at " << RectText(Geometry(window));
+        group = Geometry(window);
+        EXPECT_TRUE(WaitForFrames(group)) << "frames back around the small picture";
+    }
+
     // Dragged against the bottom edge: wherever the window manager lets the window stand, it
     // stands whole, the frames around the picture.
     EndDoubleClick(group);
     const int down = ScreenSize.height() - group.bottom() + 60;
     // Each step goes down as far as the pointer; under a window manager it may stop at the
     // screen's edge.
-    const int room = ScreenSize.height() - 1 - group.bottom();
+    // ... or at the bottom of its work area, above a panel of its own.
+    const QStringList workArea =
+        X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+            .section(u'=', 1)
+            .split(u',', Qt::SkipEmptyParts);
+    const int bottom = HasManager() && workArea.size() >= 4
+                           ? workArea[1].trimmed().toInt() + workArea[3].trimmed().toInt()
+                           : ScreenSize.height();
+    const int room = bottom - 1 - group.bottom();
     const QRect beforeEdge = group;
     EXPECT_TRUE(Server->Drag(
         TitleSpot(group), QPoint(0, down), [&] { return PressTaken(window); },

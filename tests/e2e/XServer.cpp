@@ -14,10 +14,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+
+// After Qt: X11 headers define macros that break Qt code.
+#include <xcb/xcb.h>
 
 namespace orrelin::test {
 
-XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std::make_unique<QProcess>())
+XServer::XServer(int width, int height, const QString &windowManager, bool compositor)
+    : Xvfb(std::make_unique<QProcess>())
 {
     // -displayfd lets the server pick a free display and tell us which.
     Xvfb->start(QStringLiteral("Xvfb"),
@@ -39,20 +44,18 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
         return;
     Display = QStringLiteral(":%1").arg(number);
 
-    // xfwm4, metacity and KWin composite themselves; openbox and a bare server get xcompmgr.
+    // xfwm4, metacity and KWin composite themselves; the others get xcompmgr when asked.
     const bool ownCompositor =
         windowManager == u"xfwm4" || windowManager == u"metacity" || windowManager == u"kwin";
-    if (!ownCompositor) {
-        Compositor = std::make_unique<QProcess>();
-        Compositor->setProcessEnvironment(ClientEnvironment());
-        Compositor->start(QStringLiteral("xcompmgr"), {});
-        Compositor->waitForStarted(5000);
-    }
+    if (!ownCompositor && compositor)
+        StartCompositor();
     if (windowManager.isEmpty() || windowManager == u"none")
         return;
 
     QStringList command;
-    if (windowManager == u"openbox")
+    if (windowManager == u"fluxbox")
+        command = {QStringLiteral("fluxbox")};
+    else if (windowManager == u"openbox")
         command = {QStringLiteral("openbox"), QStringLiteral("--sm-disable")};
     else if (windowManager == u"xfwm4")
         command = {QStringLiteral("xfwm4"), QStringLiteral("--compositor=on"),
@@ -66,6 +69,9 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
     QProcessEnvironment env = ClientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // XRender: Xvfb has no GL
+    // fluxbox writes its first settings into the home folder: a folder of this server's own.
+    if (ManagerHome.isValid())
+        env.insert(QStringLiteral("HOME"), ManagerHome.path());
     const auto announced = [&] {
         return Run(QStringLiteral("xprop"),
                    {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
@@ -91,6 +97,99 @@ XServer::XServer(int width, int height, const QString &windowManager) : Xvfb(std
         ManagerReady = announced() && ManagesAWindow();
         return;
     }
+}
+
+bool XServer::StartCompositor()
+{
+    StopCompositor();
+    Compositor = std::make_unique<QProcess>();
+    Compositor->setProcessEnvironment(ClientEnvironment());
+    Compositor->start(QStringLiteral("xcompmgr"), {});
+    return Compositor->waitForStarted(5000) && QTest::qWaitFor([&] { return CompositorRuns(); }, 5000);
+}
+
+void XServer::StopCompositor()
+{
+    if (!Compositor)
+        return;
+    Compositor->terminate();
+    if (!Compositor->waitForFinished(3000))
+        Compositor->kill();
+    Compositor->waitForFinished(1000);
+    Compositor.reset();
+    static_cast<void>(QTest::qWaitFor([&] { return !CompositorRuns(); }, 5000));
+}
+
+bool XServer::PaintRoot(QRgb colour) const
+{
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen) {
+        const quint32 pixel = colour & 0xFFFFFF; // the 24-bit TrueColor visual Xvfb is started with
+        xcb_change_window_attributes(connection, screen->root, XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(connection, 0, screen->root, 0, 0, 0, 0);
+        // A round trip: the root is painted when this returns.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return screen != nullptr;
+}
+
+bool XServer::AskMaximise(const QString &window, bool maximised) const
+{
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const auto atom = [&](const QByteArray &name) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    if (screen) {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xcb_window_t(window.toULong());
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = maximised ? 1 : 0; // add or remove
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2; // as a pager or a user's tool
+        xcb_send_event(connection, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    xcb_disconnect(connection);
+    return screen != nullptr;
+}
+
+bool XServer::CompositorRuns() const
+{
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    bool owned = false;
+    if (!xcb_connection_has_error(connection)) {
+        static constexpr char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        if (atom) {
+            xcb_get_selection_owner_reply_t *owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            owned = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return owned;
 }
 
 QString XServer::Run(const QString &program, const QStringList &arguments) const
@@ -129,13 +228,29 @@ QProcessEnvironment XServer::ClientEnvironment() const
 
 QImage XServer::Screenshot() const
 {
-    QProcess import;
-    import.setProcessEnvironment(ClientEnvironment());
-    import.start(QStringLiteral("import"),
-                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
-    if (!import.waitForFinished(10000))
-        return {};
-    return QImage::fromData(import.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+    // Read straight from the server: an encoder in between takes seconds over a busy wallpaper.
+    const QByteArray display = Display.toUtf8();
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    const xcb_screen_t *screen = xcb_connection_has_error(connection)
+                                     ? nullptr
+                                     : xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    QImage shot;
+    if (screen && screen->root_depth == 24) {
+        const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+        xcb_get_image_reply_t *reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0,
+                                              quint16(width), quint16(height), ~0U),
+                                nullptr);
+        // 24-bit pixels travel in 32-bit units, in the server's byte order (little-endian on
+        // every server the tests start).
+        if (reply && xcb_get_image_data_length(reply) == width * height * 4) {
+            shot = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32).copy();
+        }
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return shot;
 }
 
 QImage XServer::WaitForScreen(const std::function<bool(const QImage &)> &accept, int timeoutMs) const
@@ -237,16 +352,20 @@ bool XServer::Click(QPoint at, int button) const
 }
 
 bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken,
-                   const std::function<bool(QPoint moved)> &follows, int timeoutMs) const
+                   const std::function<bool(QPoint moved)> &follows, int timeoutMs, int firstStep) const
 {
     const auto sign = [](int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
-    const QPoint nudge(sign(delta.x()), sign(delta.y()));
+    const int longer = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    const QPoint nudge = firstStep <= 1 || longer == 0 ? QPoint(sign(delta.x()), sign(delta.y()))
+                                                       : delta * std::min(firstStep, longer) / longer;
     bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()),
                              QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) &&
                     taken() &&
                     Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
                              QString::number(from.y() + nudge.y())}) &&
-                    QTest::qWaitFor([&] { return follows(nudge); }, timeoutMs);
+                    // A window manager that takes the drag over counts from the press and moves the
+                    // window at the next motion; the program alone follows at once.
+                    QTest::qWaitFor([&] { return follows(nudge) || follows(QPoint()); }, timeoutMs);
     const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
     for (int i = 1; i <= steps && followed; ++i) {
         const QPoint moved = delta * i / steps;

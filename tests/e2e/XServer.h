@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <array>
 #include <functional>
@@ -19,10 +20,11 @@
 namespace orrelin::test {
 
 // A private X server (Xvfb) for running the real binary: with a compositing manager alone, or
-// with the window manager named (openbox, xfwm4, metacity, kwin), each with a compositor.
+// with the window manager named (fluxbox, openbox, xfwm4, metacity, kwin), each with a
+// compositor unless told otherwise (xfwm4, metacity and kwin always composite themselves).
 class XServer {
 public:
-    XServer(int width, int height, const QString &windowManager = {});
+    XServer(int width, int height, const QString &windowManager = {}, bool compositor = true);
     ~XServer();
     XServer(const XServer &) = delete;
     XServer &operator=(const XServer &) = delete;
@@ -35,6 +37,16 @@ public:
     // string when it failed or took longer than 10 s.
     [[nodiscard]] QString Run(const QString &program, const QStringList &arguments) const;
     [[nodiscard]] const QString &DisplayName() const { return Display; }
+    // Starts xcompmgr, or stops the one started, and waits until the screen has a compositing
+    // manager, or none; StartCompositor is false when it did not come.
+    bool StartCompositor();
+    void StopCompositor();
+    // Asks the window manager to maximise the window both ways, or to stop, as wmctrl -b does.
+    bool AskMaximise(const QString &window, bool maximised) const;
+    // Gives the bare root window a colour of its own in place of Xvfb's black.
+    bool PaintRoot(QRgb colour) const;
+    // Whether a compositing manager owns the screen's _NET_WM_CM_S0 selection.
+    [[nodiscard]] bool CompositorRuns() const;
     // The environment of a client of this server on the xcb platform.
     [[nodiscard]] QProcessEnvironment ClientEnvironment() const;
     // A screenshot of the whole screen; null when it could not be taken.
@@ -59,12 +71,13 @@ public:
     // Presses the first button at from, waits for taken() to tell that the program has taken
     // the press (it reads the pointer then, so the pointer must stay until then), moves by delta
     // in steps of at most 10 pixels and releases, waiting after each step until follows(movement
-    // so far) holds. The first step is a single pixel, as a hand starts a drag: a window manager
-    // that takes the drag over counts from where the pointer stood when it was asked. False when
-    // the press was not taken or a step not followed within timeoutMs (the button is released all
-    // the same).
+    // so far) holds. The first step goes firstStep pixels along delta's larger side (a single
+    // pixel, as a hand starts a drag, unless told), and may also leave things as they were: a
+    // window manager that takes the drag over moves at the next motion. False when the press was not taken
+    // or a step not followed within timeoutMs (the button is released all the same).
     bool Drag(QPoint from, QPoint delta, const std::function<bool()> &taken,
-              const std::function<bool(QPoint moved)> &follows, int timeoutMs = 5000) const;
+              const std::function<bool(QPoint moved)> &follows, int timeoutMs = 5000,
+              int firstStep = 1) const;
 
 private:
     [[nodiscard]] bool ManagesAWindow();
@@ -74,6 +87,7 @@ private:
     std::unique_ptr<QProcess> Xvfb;
     std::unique_ptr<QProcess> Compositor;
     std::unique_ptr<QProcess> Manager;
+    QTemporaryDir ManagerHome;
     QString Display;
     bool ManagerReady = false;
 };

@@ -28,6 +28,63 @@ TEST(OpaqueRegionTest, HoldsExactlyThePixelsWithAlpha)
     EXPECT_TRUE(OpaqueRegion(QImage()).isEmpty());
 }
 
+TEST(OpaqueRegionTest, CutsAtTheAlphaAskedFor)
+{
+    QImage picture(5, 1, QImage::Format_ARGB32);
+    const int alphas[] = {0, 1, 127, 128, 255};
+    for (int x = 0; x < 5; ++x)
+        picture.setPixel(x, 0, qRgba(200, 100, 50, alphas[x]));
+    const struct {
+        int MinAlpha;
+        QRegion Kept;
+    } cases[] = {{1, QRegion(1, 0, 4, 1)},
+                 {HalfAlpha, QRegion(3, 0, 2, 1)},
+                 {255, QRegion(4, 0, 1, 1)},
+                 {0, QRegion(1, 0, 4, 1)},
+                 {300, QRegion(4, 0, 1, 1)}};
+    for (const auto &c : cases)
+        EXPECT_EQ(OpaqueRegion(picture, c.MinAlpha), c.Kept) << "from alpha " << c.MinAlpha;
+}
+
+TEST(OpaqueCopyTest, ShowsEachPixelInItsOwnColourAtFullAlpha)
+{
+    QImage picture = NewPicture(3, 1); // premultiplied, as the frames compose
+    picture.setPixel(0, 0, qPremultiply(qRgba(200, 100, 40, 128)));
+    picture.setPixel(1, 0, qRgba(10, 20, 30, 255));
+    const QImage opaque = OpaqueCopy(picture);
+    const QRgb soft = opaque.pixel(0, 0);
+    EXPECT_EQ(qAlpha(soft), 255);
+    EXPECT_NEAR(qRed(soft), 200, 2) << "a soft edge keeps its colour, not one darkened towards black";
+    EXPECT_NEAR(qGreen(soft), 100, 2);
+    EXPECT_NEAR(qBlue(soft), 40, 2);
+    EXPECT_EQ(opaque.pixel(1, 0), qRgba(10, 20, 30, 255));
+    EXPECT_TRUE(OpaqueCopy(QImage()).isNull());
+}
+
+TEST(LayeredFormTest, WithoutCompositingTheShapeIsCutAtHalfAlphaAndDrawnOpaque)
+{
+    LayeredForm form;
+    QImage picture = NewPicture(4, 1);
+    picture.setPixel(0, 0, qPremultiply(qRgba(255, 255, 255, 60)));
+    picture.setPixel(1, 0, qPremultiply(qRgba(255, 255, 255, 200)));
+    picture.setPixel(2, 0, qRgba(255, 255, 255, 255));
+    form.PushLayered(picture, 128);
+    form.Show();
+    ASSERT_TRUE(form.Compositing()) << "offscreen, alpha is taken to show";
+    EXPECT_EQ(form.InputRegion(), QRegion(0, 0, 3, 1));
+
+    // A compositing manager that stops, and one that starts again, while the form shows.
+    form.UseCompositing(false);
+    EXPECT_EQ(form.InputRegion(), QRegion(1, 0, 2, 1));
+    QImage shown = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const int x : {1, 2})
+        EXPECT_EQ(shown.pixel(x, 0), qRgba(255, 255, 255, 255)) << x << ": opaque, no constant alpha";
+    form.UseCompositing(true);
+    EXPECT_EQ(form.InputRegion(), QRegion(0, 0, 3, 1));
+    shown = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_NEAR(qAlpha(shown.pixel(2, 0)), 128, 2) << "the constant alpha is back";
+}
+
 TEST(LayeredFormTest, PushSizesTheWindowWhereItStandsAndKeepsThePicture)
 {
     LayeredForm form;
