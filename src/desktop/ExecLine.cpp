@@ -180,6 +180,7 @@ bool StartDetached(const LaunchCommand &command)
     for (const QString &argument : command.Arguments)
         arguments.push_back(PathBytes(argument));
     std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
     for (QByteArray &argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

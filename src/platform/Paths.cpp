@@ -245,7 +245,7 @@ QString PathFromUrl(const QUrl &url)
 {
     if (!url.isLocalFile())
         return {};
-    const QString local = url.toLocalFile();
+    QString local = url.toLocalFile();
     // Qt decodes the path as UTF-8 and puts U+FFFD where the bytes are no UTF-8.
     if (!local.contains(QChar::ReplacementCharacter))
         return local;
