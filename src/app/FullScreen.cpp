@@ -80,7 +80,9 @@ void TfrmMiddle::LayoutFullScreen()
     QSize shown = area;
     if (Image2->PictureShown()) {
         // The picture's own size, not a reduced copy's, which its full decode replaces.
-        shown = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
+        shown = PictureInPoints(Viewer->FullPending() && ShownSize.isValid() ? ShownSize
+                                                                             : Image2->CurrentImage->size(),
+                                devicePixelRatioF());
         if (shown.width() > area.width() || shown.height() > area.height())
             shown.scale(area, Qt::KeepAspectRatio);
         shown = shown.expandedTo(QSize(1, 1)).boundedTo(area);

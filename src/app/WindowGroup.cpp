@@ -3,6 +3,9 @@
 
 #include "platform/Form.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orrelin {
 
 namespace {
@@ -28,9 +31,18 @@ GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &f, std::optional
     return g;
 }
 
-QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &f)
+QSize PictureInPoints(QSize pixels, double ratio)
 {
-    qint64 w = picture.width(), h = picture.height();
+    if (!(ratio > 1))
+        return pixels;
+    const auto side = [ratio](int n) { return n <= 0 ? n : std::max(1, int(std::lround(n / ratio))); };
+    return QSize(side(pixels.width()), side(pixels.height()));
+}
+
+QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &f, double ratio)
+{
+    const QSize points = PictureInPoints(picture, ratio);
+    qint64 w = points.width(), h = points.height();
     const qint64 horizontal = qint64(f.Left) + f.Right, vertical = qint64(f.Top) + f.Bottom;
     while (horizontal + w > screen.width() || vertical + h > screen.height()) {
         if (w == 0 && h == 0)

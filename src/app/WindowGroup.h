@@ -25,9 +25,15 @@ struct GroupRects {
 [[nodiscard]] GroupRects GroupRectsFor(const QRect &middle, const FrameSizes &frames,
                                        std::optional<int> titleTop = std::nullopt);
 
-// The picture size at which the framed picture fits screen: both sides halved together,
+// The size in screen points at which a picture of pixels shows one picture pixel per device
+// pixel, where a point holds ratio device pixels: each side divided by ratio and rounded,
+// at least 1 unless it is 0. A ratio below 1 counts as 1.
+[[nodiscard]] QSize PictureInPoints(QSize pixels, double ratio);
+
+// The size in screen points at which the framed picture of pixels fits screen (in points):
+// the picture at one pixel per device pixel (PictureInPoints), both sides then halved together,
 // truncating, until frames plus picture are no wider and no taller than the screen. A size
 // that fits is never enlarged; frames that alone exceed the screen give (0, 0).
-[[nodiscard]] QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &frames);
+[[nodiscard]] QSize FitToScreen(QSize picture, QSize screen, const FrameSizes &frames, double ratio = 1);
 
 } // namespace orrelin

@@ -61,8 +61,10 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     Viewer = new Viewing(std::move(viewing), this);
     Viewer->ShownSizeNow = [this] {
         // Fitted as the group stands now; a decode must not reach back into the window.
-        return [screen = ScreenSize(), frames = CurrentFrames()](QSize full) {
-            return orrelin::FitToScreen(full, screen, frames);
+        // In device pixels: a decode at the shown size in points would be blurred on a screen
+        // of more pixels than points.
+        return [screen = ScreenSize(), frames = CurrentFrames(), ratio = devicePixelRatioF()](QSize full) {
+            return orrelin::FitToScreen(full, screen, frames, ratio) * ratio;
         };
     };
     connect(Viewer, &Viewing::Asked, Image2, &PicturePanel::DropPanelMessage);
@@ -231,7 +233,7 @@ void TfrmMiddle::RenderFrames(int width, int height)
 
 QSize TfrmMiddle::FitToScreen(int width, int height) const
 {
-    return orrelin::FitToScreen(QSize(width, height), ScreenSize(), CurrentFrames());
+    return orrelin::FitToScreen(QSize(width, height), ScreenSize(), CurrentFrames(), devicePixelRatioF());
 }
 
 int TfrmMiddle::ToolbarHeight() const
@@ -355,9 +357,11 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 
 void TfrmMiddle::PictureCropped(QSize size)
 {
-    const int height = MiddleHeightFor(size.height());
-    PlaceWindowGroup(Left(), Top(), size.width(), height);
-    RenderFrames(size.width(), height);
+    // The crop keeps the device pixels it showed, in the points they covered.
+    const QSize shown = PictureInPoints(size, devicePixelRatioF());
+    const int height = MiddleHeightFor(shown.height());
+    PlaceWindowGroup(Left(), Top(), shown.width(), height);
+    RenderFrames(shown.width(), height);
 }
 
 void TfrmMiddle::ShowPictureFitted(QSize pictureSize)

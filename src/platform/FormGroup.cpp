@@ -154,8 +154,14 @@ void FormGroup::Sync()
 
 bool FormGroup::StartSystemMove(QPoint pressedAt)
 {
-    if (!windowHandle() || !isVisible() || !SystemMoveSupported())
+    if (!windowHandle() || !isVisible())
         return false;
+    // Not an X11 window manager's move: a Wayland compositor's, through Qt, which counts from
+    // the press it saw.
+    if (!SystemMoveSupported()) {
+        MovingBySystem = windowHandle()->startSystemMove();
+        return MovingBySystem;
+    }
     // The manager moves the window by the pointer's travel from the point we give, counted from
     // where the window stands now: the press, with the window not yet moved, makes the first
     // motion count too, and asks for no placement the manager's constraints could refuse.

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orrelin {
@@ -17,13 +18,27 @@ namespace orrelin {
 namespace {
 
 // Stretches source of picture over target through the halved copy that suits the scale, so
-// painting and cropping sample exactly the same pixels.
+// painting and cropping sample exactly the same pixels. Where that is one picture pixel per
+// device pixel, as at a picture's own size on any screen, the pixels are copied as they are:
+// a stretch by a scale that only rounding keeps from 1 would blur them.
 void DrawStretched(QPainter &painter, const QImage &picture, const QRectF &source, const QRectF &target,
                    PictureLevels &levels)
 {
     if (picture.isNull() || !(source.width() > 0) || !(source.height() > 0))
         return;
-    const double scale = std::max(target.width() / source.width(), target.height() / source.height());
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform toDevice = painter.worldTransform() * QTransform::fromScale(ratio, ratio);
+    const QRectF onDevice = toDevice.mapRect(target);
+    if (toDevice.type() <= QTransform::TxScale && std::abs(onDevice.width() - source.width()) < 1 &&
+        std::abs(onDevice.height() - source.height()) < 1) {
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.drawImage(onDevice.topLeft().toPoint(), picture,
+                          QRect(source.topLeft().toPoint(), onDevice.size().toSize()));
+        painter.restore();
+        return;
+    }
+    const double scale = std::max(onDevice.width() / source.width(), onDevice.height() / source.height());
     const PictureLevels::Level level = levels.For(picture, scale);
     const QRectF levelSource(source.x() * level.ScaleX, source.y() * level.ScaleY,
                              source.width() * level.ScaleX, source.height() * level.ScaleY);
@@ -157,23 +172,28 @@ QImage ComposePanel(const PanelView &view, PictureLevels &levels)
 
 QImage CropPanel(const PanelView &view, const QRectF &selection, PictureLevels &levels)
 {
-    const QSize size = CropSize(selection);
+    const double ratio = view.Ratio > 0 ? view.Ratio : 1.0;
+    const QRectF onDevice(selection.topLeft() * ratio, selection.size() * ratio);
+    const QSize size = CropSize(onDevice);
     QImage cropped = NewPicture(size.width(), size.height());
     if (cropped.isNull() || !view.Picture)
         return cropped;
     // The picture is stretched over a transparent panel-sized copy first: stretching it straight
     // into the crop, shifted sideways, samples it a shade differently from the panel's paint.
-    QImage shown = NewPicture(view.Panel.width(), view.Panel.height());
+    const QSize panel = (QSizeF(view.Panel) * ratio).toSize();
+    QImage shown = NewPicture(panel.width(), panel.height());
     if (shown.isNull())
         return cropped;
+    shown.setDevicePixelRatio(ratio);
     {
         QPainter painter(&shown);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         DrawStretched(painter, *view.Picture, view.Source, QRectF(QPointF(0, 0), view.Panel), levels);
     }
+    shown.setDevicePixelRatio(1);
     QPainter painter(&cropped);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(-selection.x(), -selection.y()), shown);
+    painter.drawImage(QPointF(-onDevice.x(), -onDevice.y()), shown);
     return cropped;
 }
 

@@ -41,7 +41,8 @@ private:
 
 // What the panel shows at one moment.
 struct PanelView {
-    QSize Panel;                     // the panel's size in pixels
+    QSize Panel;                     // the panel's size in screen points
+    double Ratio = 1;                // device pixels per point, where the panel shows
     QColor Background = Qt::white;   // drawn opaque
     const QImage *Picture = nullptr; // none: only the background (and the selection)
     QRectF Source;                   // the part of the picture stretched over the panel
@@ -63,8 +64,8 @@ void PaintSelectionOverlay(QPainter &painter, const QRectF &panel, const QRectF 
 [[nodiscard]] QImage ComposePanel(const PanelView &view, PictureLevels &levels);
 
 // Exactly what the panel shows of the picture inside selection (a normalised rectangle in panel
-// pixels), without background or overlay: transparent where the picture does not reach and
-// outside the panel. Its size is CropSize(selection).
+// points), at the panel's device pixels, without background or overlay: transparent where the
+// picture does not reach and outside the panel. Its size is CropSize of selection in device pixels.
 [[nodiscard]] QImage CropPanel(const PanelView &view, const QRectF &selection, PictureLevels &levels);
 
 } // namespace orrelin

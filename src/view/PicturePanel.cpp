@@ -143,7 +143,9 @@ void PicturePanel::ZoomToPicturePixels()
 {
     if (!CurrentImage)
         return;
-    const int zoom = ZoomForPicturePixels(CurrentImage->size(), size());
+    // The panel's own pixels are device pixels: a point of a high-density screen holds several.
+    const int zoom =
+        ZoomForPicturePixels(CurrentImage->size(), (QSizeF(size()) * devicePixelRatioF()).toSize());
     const QPointF pan = PanAfterZoom(QPointF(PanX, PanY), QPointF(width() / 2.0, height() / 2.0), size(),
                                      CurrentImage->size(), Zoom, zoom);
     PanX = pan.x();
@@ -166,6 +168,7 @@ PanelView PicturePanel::Image2View() const
 {
     PanelView view;
     view.Panel = size();
+    view.Ratio = devicePixelRatioF();
     view.Background = BackgroundColour;
     if (CurrentImage) {
         view.Picture = &*CurrentImage;

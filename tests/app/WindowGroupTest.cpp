@@ -65,12 +65,13 @@ struct FitCase {
     FrameSizes Frames;
     QSize Picture;
     QSize Expected;
+    double Ratio = 1; // device pixels per screen point
 };
 
 void PrintTo(const FitCase &c, std::ostream *os)
 {
     *os << c.Picture.width() << "x" << c.Picture.height() << " on " << c.Screen.width() << "x"
-        << c.Screen.height();
+        << c.Screen.height() << " at " << c.Ratio;
 }
 
 class FitToScreenTest : public ::testing::TestWithParam<FitCase> {};
@@ -78,7 +79,7 @@ class FitToScreenTest : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitToScreenTest, HalvesBothSidesUntilTheFramedPictureFits)
 {
     const FitCase &c = GetParam();
-    EXPECT_EQ(FitToScreen(c.Picture, c.Screen, c.Frames), c.Expected);
+    EXPECT_EQ(FitToScreen(c.Picture, c.Screen, c.Frames, c.Ratio), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{{1280, 1024}, {5, 5, 20, 7}, {1600, 1000}, {800, 500}},
                       FitCase{{800, 600}, {500, 500, 0, 0}, {640, 480}, {0, 0}}, // frames alone too wide
                       FitCase{{800, 600}, {0, 0, 400, 400}, {0, 0}, {0, 0}},
-                      FitCase{{800, 600}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {640, 480}, {0, 0}}));
+                      FitCase{{800, 600}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {640, 480}, {0, 0}},
+                      // On a screen of two device pixels per point a picture shows at its own
+                      // pixels in half the points, and halves only when that does not fit.
+                      FitCase{{960, 540}, {5, 5, 20, 7}, {800, 600}, {400, 300}, 2},
+                      FitCase{{960, 540}, {5, 5, 20, 7}, {1901, 1201}, {475, 300}, 2},
+                      FitCase{{960, 540}, {5, 5, 20, 7}, {1, 3}, {1, 2}, 2}, // never below a point
+                      FitCase{{1280, 720}, {5, 5, 20, 7}, {800, 600}, {533, 400}, 1.5},
+                      FitCase{{1280, 720}, {5, 5, 20, 7}, {800, 600}, {800, 600}, 0.5})); // counts as 1
 
 class PlaceWindowGroupTest : public ::testing::Test {
 protected:

@@ -102,6 +102,38 @@ TEST_F(EndToEndTest, OpensAtTheStoredPlaceSizedToThePictureAndRemembersIt)
     EXPECT_EQ(settings.ReadString(QStringLiteral("Skin"), QStringLiteral("Dir"), {}), u"Skins/Default");
 }
 
+// On a screen of two device pixels per point, a picture shown at its own size covers one screen
+// pixel per picture pixel: a one-pixel checker reaches the screen as it is, not as grey blocks.
+TEST_F(EndToEndTest, OnADenseScreenAPictureShowsOneScreenPixelPerPixel)
+{
+    const int x = 100, y = 80, toolbar = 53;
+    const QSize picture(240, 180);
+    test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
+                    QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(x).arg(y).toUtf8());
+    QImage checker(picture, QImage::Format_RGB32);
+    for (int row = 0; row < picture.height(); ++row) {
+        for (int column = 0; column < picture.width(); ++column)
+            checker.setPixel(column, row, (column + row) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    const QString picturePath = Folder.filePath(QStringLiteral("checker.png"));
+    ASSERT_TRUE(checker.save(picturePath));
+
+    QProcessEnvironment environment = Server.ClientEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    Program.setProcessEnvironment(environment);
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+
+    // The panel stands at the stored place below the toolbar, all in points of two pixels.
+    const QRect panel(QPoint(x, y + toolbar) * 2, picture);
+    const QImage shot =
+        Server.WaitForScreen([&](const QImage &screen) { return screen.copy(panel) == checker; }, 20000);
+    if (shot.copy(panel) != checker)
+        shot.save(QDir::temp().filePath(QStringLiteral("orrelin-e2e-dense-failure.png")));
+    EXPECT_EQ(shot.copy(panel), checker) << "the checker does not reach the screen pixel for pixel";
+}
+
 // Run by the packaging test, which unpacks the Debian package into a scratch root: the launcher
 // on PATH starts the installed program, which shows the picture and, its folder being shared,
 // keeps the settings in the user's configuration folder.

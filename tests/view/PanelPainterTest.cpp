@@ -247,6 +247,39 @@ TEST(PanelPainterTest, CropHoldsExactlyWhatThePanelShowedInTheSelection)
     }
 }
 
+// A picture at its own size on a screen of more device pixels than points: each picture pixel
+// covers one device pixel exactly, so a one-pixel checker stays a checker (not grey blocks, not
+// a moire), and a crop keeps those device pixels.
+TEST(PanelPainterTest, AtItsOwnSizeAPictureCoversOneDevicePixelPerPixelOnADenseScreen)
+{
+    QImage checker(60, 48, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < checker.height(); ++y) {
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        const QSize points(qRound(checker.width() / ratio), qRound(checker.height() / ratio));
+        PictureLevels levels;
+        PanelView view = ViewOf(&checker, points, 0, 0, 1);
+        view.Ratio = ratio;
+        QImage device(checker.size(), QImage::Format_ARGB32_Premultiplied);
+        device.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&device);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            PaintPanel(painter, view, levels);
+        }
+        device.setDevicePixelRatio(1);
+        EXPECT_EQ(device, checker) << "at " << ratio << " device pixels per point";
+
+        const QRectF selection(4, 2, 20, 14);
+        const QRect onDevice(QPointF(selection.topLeft() * ratio).toPoint(),
+                             QSizeF(selection.size() * ratio).toSize());
+        EXPECT_EQ(CropPanel(view, selection, levels), checker.copy(onDevice))
+            << "cropped at " << ratio << " device pixels per point";
+    }
+}
+
 TEST(PanelPainterTest, CropIsTransparentBeyondThePanel)
 {
     const QImage quarters = test::QuartersPicture({100, 80});
