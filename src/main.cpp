@@ -30,14 +30,17 @@ int main(int argc, char **argv)
     options.ProgramFolder = orrelin::ProgramFolder();
     options.SettingsPath = orrelin::SettingsLocation(QCoreApplication::applicationFilePath(),
                                                      orrelin::XdgEnvironment::FromProcess().ConfigHome);
-    // Qt has taken its own options by now; whatever else looks like an option is a mistake.
-    const orrelin::CommandLine line = orrelin::ReadCommandLine(QCoreApplication::arguments().mid(1));
+    // Qt has taken its own options out of argv by now; whatever else looks like an option is a
+    // mistake. Read from the bytes: QCoreApplication::arguments() loses those that are no UTF-8.
+    const orrelin::CommandLine line = orrelin::ReadCommandLine(orrelin::ArgumentsFromBytes(argc, argv));
     if (!line.UnknownOption.isEmpty()) {
         const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
         std::fputs(orrelin::UnknownOptionText(line.UnknownOption, program).toLocal8Bit().constData(), stderr);
         return 2;
     }
-    options.Arguments = line.Pictures;
+    // Made absolute here by their bytes: Qt would do it through its names, losing those bytes.
+    for (const QString &picture : line.Pictures)
+        options.Arguments.append(orrelin::AbsolutePath(picture));
 
     orrelin::TfrmMiddle frmMiddle(options);
     orrelin::TraceStartup("middle window built");

@@ -60,6 +60,7 @@ std::optional<Recorded> FakeDesktop::RecordOf(const QString &name) const
     recorded.WorkingFolder = QString::fromUtf8(fields.takeFirst());
     for (const QByteArray &field : fields)
         recorded.Arguments << QString::fromUtf8(field);
+    recorded.ArgumentBytes = fields;
     return recorded;
 }
 

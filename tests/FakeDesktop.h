@@ -18,6 +18,7 @@ namespace orrelin::test {
 struct Recorded {
     QString WorkingFolder;
     QStringList Arguments;
+    QList<QByteArray> ArgumentBytes; // as the program got them
 };
 
 // A desktop in a temporary folder: home/ with its data (.local/share) and config (.config)

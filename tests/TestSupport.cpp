@@ -25,7 +25,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orrelin::test {
 
@@ -42,6 +46,66 @@ QString WriteFile(const QString &path, const QByteArray &text)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text);
     return path;
+}
+
+QByteArray WriteRawFile(const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    return WriteRawFile(QFile::encodeName(folder), name, content);
+}
+
+QByteArray WriteRawFile(const QByteArray &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    return ::close(fd) == 0 && written ? path : QByteArray();
+}
+
+namespace {
+
+void EmptyFolder(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat s {};
+        if (::lstat(path.constData(), &s) == 0 && S_ISDIR(s.st_mode)) {
+            ::chmod(path.constData(), 0700);
+            EmptyFolder(path);
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+EmptiedAtEnd::~EmptiedAtEnd()
+{
+    EmptyFolder(Folder);
+}
+
+QByteArray ReadRawFile(const QByteArray &path)
+{
+    QByteArray content;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return content;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, got);
+    ::close(fd);
+    return content;
 }
 
 QString WritePicture(const QString &path, QSize size, QColor colour)

@@ -56,6 +56,27 @@ QString WriteFile(const QString &path, const QByteArray &text);
 // Saves a picture of the given size filled with colour as path (format by extension).
 QString WritePicture(const QString &path, QSize size, QColor colour = Qt::red);
 
+// Writes content to a file of folder named by the raw bytes of name, which need not be UTF-8,
+// without going through Qt's file names; returns the file's bytes, empty when it failed.
+QByteArray WriteRawFile(const QString &folder, const QByteArray &name, const QByteArray &content);
+// The same in a folder given by its raw bytes.
+QByteArray WriteRawFile(const QByteArray &folder, const QByteArray &name, const QByteArray &content);
+// The bytes of the file named by path bytes, read without Qt's file names; empty when none.
+QByteArray ReadRawFile(const QByteArray &path);
+
+// Empties folder when it goes, names that are no UTF-8 too: QTemporaryDir leaves those behind,
+// since Qt 6.4 does not list them. Declared after the QTemporaryDir, so it goes first.
+class EmptiedAtEnd {
+public:
+    explicit EmptiedAtEnd(const QString &folder) : Folder(folder.toUtf8()) {}
+    ~EmptiedAtEnd();
+    EmptiedAtEnd(const EmptiedAtEnd &) = delete;
+    EmptiedAtEnd &operator=(const EmptiedAtEnd &) = delete;
+
+private:
+    QByteArray Folder;
+};
+
 // A PNG of size whose header reads well but whose compressed pixel data is overwritten with
 // bytes, so that a decode fails only once it reaches the pixels.
 [[nodiscard]] QByteArray DamagedPng(QSize size);

@@ -2,6 +2,7 @@
 #include "desktop/DesktopEntry.h"
 
 #include "desktop/KeyFileLine.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,7 +221,7 @@ std::optional<LaunchCommand> CommandFor(const DesktopEntry &entry, const QString
                                         const XdgEnvironment &env)
 {
     // An absolute path begins with "/", so no file name can pass for an option.
-    const QString absoluteFile = file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
+    const QString absoluteFile = AbsolutePath(file);
     const std::optional<QStringList> argv =
         ExpandExecLine(entry.Exec, absoluteFile, ExecFields{entry.Name, entry.Icon, entry.FilePath});
     if (!argv)

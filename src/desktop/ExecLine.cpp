@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/ExecLine.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -165,7 +171,63 @@ bool StartDetached(const LaunchCommand &command)
 {
     if (!QDir::isAbsolutePath(command.Program))
         return false;
-    return QProcess::startDetached(command.Program, command.Arguments, command.WorkingFolder);
+    // QProcess 6.4 encodes each argument as UTF-8 text, which turns a file name's bytes that
+    // are no UTF-8 into U+FFFD; the program is started here with the exact bytes instead. All
+    // is made before fork: the child of a threaded process may only make system calls.
+    const QByteArray program = PathBytes(command.Program);
+    const QByteArray folder = PathBytes(command.WorkingFolder);
+    std::vector<QByteArray> arguments{program};
+    for (const QString &argument : command.Arguments)
+        arguments.push_back(PathBytes(argument));
+    std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    // The grandchild writes why exec failed; an exec that succeeds closes the pipe unwritten.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            sigset_t none;
+            ::sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
+            ::signal(SIGPIPE, SIG_DFL);
+            int error = 0;
+            if (!folder.isEmpty() && ::chdir(folder.constData()) != 0)
+                error = errno;
+            else
+                ::execv(program.constData(), argv.data());
+            error = error != 0 ? error : errno;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        }
+        if (grandchild < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return false;
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    return got == 0;
 }
 
 } // namespace orrelin

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/FileClipboard.h"
 
+#include "platform/Paths.h"
+
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -10,7 +11,7 @@ namespace orrelin {
 
 std::unique_ptr<QMimeData> FileCopyData(const QString &path, const QImage &picture)
 {
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const QUrl url = FileUrl(AbsolutePath(path));
     auto data = std::make_unique<QMimeData>();
     data->setUrls({url});
     data->setData(QStringLiteral("x-special/gnome-copied-files"),
@@ -28,7 +29,8 @@ void CopyFileToClipboard(const QString &path, const QImage &picture)
 
 void CopyPathToClipboard(const QString &path)
 {
-    QGuiApplication::clipboard()->setText(path);
+    // Text is UTF-8: a byte that is no UTF-8 cannot be carried, and shows as U+FFFD.
+    QGuiApplication::clipboard()->setText(PathForDisplay(path));
 }
 
 } // namespace orrelin

@@ -3,12 +3,12 @@
 
 #include "desktop/DesktopEntry.h"
 #include "desktop/MimeApps.h"
+#include "platform/Paths.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace orrelin {
@@ -44,7 +44,7 @@ void CallFileManager(const QDBusConnection &bus, FileManagerMethod method, const
                                                                 : QStringLiteral("ShowItemProperties");
     QDBusMessage message = QDBusMessage::createMethodCall(
         FileManagerService(), QStringLiteral("/org/freedesktop/FileManager1"), FileManagerService(), name);
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString uri = FileUrl(AbsolutePath(path)).toString(QUrl::FullyEncoded);
     message << QStringList{uri} << QString();
     // Starting a file manager can take a while; the program goes on meanwhile.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));
@@ -62,7 +62,8 @@ bool OpenContainingFolder(const QString &path, const XdgEnvironment &env)
     const DesktopEntry *handler = applications.DefaultFor(QStringLiteral("inode/directory"));
     if (!handler)
         return false;
-    const std::optional<LaunchCommand> command = CommandFor(*handler, QFileInfo(path).absolutePath(), env);
+    const std::optional<LaunchCommand> command =
+        CommandFor(*handler, SplitPicturePath(AbsolutePath(path)).Folder, env);
     return command && StartDetached(*command);
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/FileProperties.h"
 
+#include "picture/FileStamp.h"
 #include "picture/Picture.h"
+#include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 
@@ -11,10 +14,15 @@ namespace orrelin {
 FileProperties ReadFileProperties(const QString &path)
 {
     const QFileInfo info(path);
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    // Qt cannot name a file whose name is no UTF-8: it is read by its bytes.
+    const bool nameable = NameableByQt(path);
+    QFile file;
+    const QMimeType type = nameable || !OpenForReading(file, path)
+                               ? QMimeDatabase().mimeTypeForFile(info)
+                               : QMimeDatabase().mimeTypeForFileNameAndData(PathForDisplay(path), &file);
     FileProperties properties;
-    properties.Name = info.fileName();
-    properties.Folder = info.absolutePath();
+    properties.Name = PathForDisplay(info.fileName());
+    properties.Folder = PathForDisplay(info.absolutePath());
     properties.TypeName = type.name();
     properties.TypeDescription = type.comment();
     properties.Size = info.size();
@@ -25,6 +33,10 @@ FileProperties ReadFileProperties(const QString &path)
     properties.Orientation =
         facts.StoredSize.isValid() && turnable.contains(facts.Format) ? facts.Orientation : 0;
     properties.Modified = info.lastModified();
+    if (const std::optional<FileStamp> stamp = FileStamp::Of(path); !nameable && stamp) {
+        properties.Size = stamp->Size;
+        properties.Modified = QDateTime::fromMSecsSinceEpoch(stamp->Modified / 1'000'000);
+    }
     return properties;
 }
 

@@ -2,6 +2,7 @@
 #include "desktop/MimeApps.h"
 
 #include "desktop/KeyFileLine.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,6 +49,9 @@ QString CanonicalMimeType(const QString &name)
 
 QString MimeTypeOfFile(const QString &path)
 {
+    // Qt cannot open a file whose name is no UTF-8 to look at its contents: it is handed open.
+    if (QFile file; !NameableByQt(path) && OpenForReading(file, path))
+        return QMimeDatabase().mimeTypeForFileNameAndData(PathForDisplay(path), &file).name();
     return QMimeDatabase().mimeTypeForFile(path).name();
 }
 

@@ -5,6 +5,7 @@
 #include "picture/Orientation.h"
 #include "picture/Picture.h"
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ private:
     void Open()
     {
         Reader = std::make_unique<QImageReader>();
-        OpenQtReader(*Reader, Path, Head);
+        OpenQtReader(*Reader, File, Path, Head);
         Reader->setAutoTransform(false);
         Loops = Reader->loopCount();
     }
@@ -95,6 +96,7 @@ private:
     QString Path;
     QByteArray Head;
     int Orientation = 1;
+    QFile File; // the reader's device, so outlives it
     std::unique_ptr<QImageReader> Reader;
     int Loops = 0;
 };
@@ -105,11 +107,10 @@ class ApngSource : public FrameSource {
 public:
     static std::unique_ptr<ApngSource> Open(const QString &path)
     {
-        QFile file(path);
+        QFile file;
         // The file is kept whole; its frames are decoded one at a time from it.
-        if (!file.open(QIODevice::ReadOnly) ||
-            file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 || !DeclaresAnimation(file) ||
-            !file.seek(0))
+        if (!OpenForReading(file, path) || file.size() > qint64(PictureAllocationLimitMB()) * 1024 * 1024 ||
+            !DeclaresAnimation(file) || !file.seek(0))
             return nullptr;
         auto source = std::unique_ptr<ApngSource>(new ApngSource);
         source->Bytes = file.readAll();
@@ -342,7 +343,7 @@ private:
 
 std::unique_ptr<FrameSource> OpenAnimation(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (KindOf(path) != PathKind::File)
         return nullptr;
     // Most pictures shown are still: the file is opened once to learn so.
     QByteArray head = FileHead(path);

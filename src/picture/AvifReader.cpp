@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 #include "platform/SharedLibrary.h"
 
 #include <QFile>
@@ -48,7 +49,7 @@ Decoder Parsed(const QString &path)
     // Loading checks the declared size against its own limit; the library's default is lower.
     decoder->imageSizeLimit = AVIF_DEFAULT_IMAGE_SIZE_LIMIT;
     decoder->strictFlags = AVIF_STRICT_DISABLED;
-    if (avif->avifDecoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK ||
+    if (avif->avifDecoderSetIOFile(decoder.get(), PathBytes(path).constData()) != AVIF_RESULT_OK ||
         avif->avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
         return {};
     return decoder;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/FileStamp.h"
 
-#include <QFile>
+#include "platform/Paths.h"
 
 #include <ctime>
 #include <sys/stat.h>
@@ -22,7 +22,7 @@ std::optional<FileStamp> FileStamp::Of(const QString &path, bool *regularFile)
     if (regularFile)
         *regularFile = false;
     struct stat s {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &s) != 0)
+    if (path.isEmpty() || ::stat(PathBytes(path).constData(), &s) != 0)
         return std::nullopt;
     if (regularFile)
         *regularFile = S_ISREG(s.st_mode);

@@ -2,9 +2,8 @@
 #include "picture/FolderList.h"
 
 #include "picture/Picture.h"
+#include "platform/Paths.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QRegularExpression>
 
@@ -84,8 +83,10 @@ QStringList FolderListNames(const QStringList &entries, const QString &mask)
     for (const QString &entry : entries) {
         if (entry.isEmpty() || entry.startsWith(u'.'))
             continue;
+        // PCRE matches no text holding a lone surrogate, as a byte that is no UTF-8 is held.
+        const QString shown = PathForDisplay(entry);
         if (std::any_of(patterns.begin(), patterns.end(),
-                        [&](const QRegularExpression &p) { return p.match(entry).hasMatch(); }))
+                        [&](const QRegularExpression &p) { return p.match(shown).hasMatch(); }))
             names.append(entry);
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -134,13 +135,14 @@ FolderList::~FolderList() = default;
 bool FolderList::SetDirectory(const QString &folder)
 {
     // Checked at every step, so a folder removed since it was read is reported, not stepped in.
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable())
+    if (!CanReadFolder(folder))
         return false;
-    const bool sameFolder =
-        folder == Folder || (folder.compare(Folder, Qt::CaseInsensitive) == 0 &&
-                             info.canonicalFilePath() == QFileInfo(Folder).canonicalFilePath());
-    if (Read && sameFolder && !Stale)
+    const bool sameFolder = folder == Folder || (folder.compare(Folder, Qt::CaseInsensitive) == 0 &&
+                                                 CanonicalPath(folder) == CanonicalPath(Folder));
+    // Qt's watcher cannot name a folder whose bytes are no UTF-8: such a folder is read at
+    // every step.
+    const bool watchable = NameableByQt(folder);
+    if (Read && sameFolder && !Stale && watchable)
         return true;
     // Watched before it is read, so that nothing added in between is missed.
     if (!Watcher) {
@@ -151,10 +153,12 @@ bool FolderList::SetDirectory(const QString &folder)
     if (!sameFolder || !Read) {
         if (const QStringList watched = Watcher->directories(); !watched.isEmpty())
             Watcher->removePaths(watched);
-        Watcher->addPath(folder);
+        if (watchable)
+            Watcher->addPath(folder);
     }
     Stale = false;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    // Listed by their bytes: Qt 6.4 leaves out the names that are no UTF-8.
+    const QStringList entries = ListFiles(folder);
     Folder = folder;
     if (Mask.isEmpty())
         Mask = PictureMask();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 #include "platform/SharedLibrary.h"
 
 #include <QFile>
@@ -72,8 +73,8 @@ Primary Open(const QString &path)
     Primary primary;
     primary.Context.reset(heif->heif_context_alloc());
     if (!primary.Context ||
-        heif->heif_context_read_from_file(primary.Context.get(), QFile::encodeName(path).constData(), nullptr)
-                .code != heif_error_Ok)
+        heif->heif_context_read_from_file(primary.Context.get(), PathBytes(path).constData(), nullptr).code !=
+            heif_error_Ok)
         return {};
     heif_image_handle *handle = nullptr;
     if (heif->heif_context_get_primary_image_handle(primary.Context.get(), &handle).code != heif_error_Ok)
@@ -86,8 +87,8 @@ Primary Open(const QString &path)
 // applies. Both are boxes of nine bytes among the item properties near the file's start.
 bool HasTransformBoxes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, path))
         return false;
     const QByteArray head = file.read(qint64(1024) * 1024);
     return head.contains(QByteArray::fromHex("00000009") + "irot") ||

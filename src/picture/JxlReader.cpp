@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 #include "platform/SharedLibrary.h"
 
 #include <QFile>
@@ -44,8 +45,8 @@ constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
 QByteArray ReadWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    QFile file;
+    if (!OpenForReading(file, path) || file.size() > MaxFileBytes)
         return {};
     return file.readAll();
 }
@@ -68,8 +69,8 @@ PictureFacts Facts(const QString &path)
     PictureFacts facts;
     facts.Failure = PictureFailure::Damaged;
     // The basic information sits at the start; a few kilobytes hold it in any real file.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, path))
         return facts;
     const QByteArray head = file.read(qint64(64) * 1024);
     const Jxl *jxl = LibraryFunctions<Jxl>();

@@ -149,11 +149,11 @@ void SetReaderLimitOnce()
 // (a fifo or device would block the reader or never end), and every read of the header, the
 // pixels and the colour profile made through File.
 struct OpenedFile {
-    explicit OpenedFile(const QString &path) : File(path)
+    explicit OpenedFile(const QString &path)
     {
         bool regular = false;
         Stamp = FileStamp::Of(path, &regular);
-        if (!regular || !File.open(QIODevice::ReadOnly))
+        if (!regular || !OpenForReading(File, path))
             return;
         Open = true;
         Head = File.peek(64);
@@ -193,8 +193,8 @@ DecodedPicture DecodeOpened(OpenedFile &file, const QString &path, const DecodeP
 
 QByteArray FileHead(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
+    QFile file;
+    return OpenForReading(file, path) ? file.read(64) : QByteArray();
 }
 
 QByteArray BuiltInFormat(QByteArrayView head)
@@ -206,9 +206,13 @@ QByteArray BuiltInFormat(QByteArrayView head)
     return {};
 }
 
-void OpenQtReader(QImageReader &reader, const QString &path, QByteArrayView head)
+void OpenQtReader(QImageReader &reader, QFile &file, const QString &path, QByteArrayView head)
 {
-    reader.setFileName(path);
+    // Opened here rather than named: Qt cannot open a name whose bytes are no UTF-8. A file
+    // opened by its name still lends the reader its suffix.
+    file.close();
+    if (OpenForReading(file, path))
+        reader.setDevice(&file);
     if (const QByteArray format = BuiltInFormat(head); !format.isEmpty()) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);

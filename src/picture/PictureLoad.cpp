@@ -3,8 +3,8 @@
 
 #include "picture/Picture.h"
 #include "picture/PictureThreads.h"
+#include "platform/Paths.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QSemaphore>
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,13 +40,13 @@ OpenFailure OpenFailureOf(const QString &path, PictureFailure failure)
         break;
     }
     // Told apart here, where the user's next move depends on it.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    const PathKind kind = KindOf(path);
+    if (kind == PathKind::Missing)
         return OpenFailure::Missing;
-    if (!info.isFile())
+    if (kind != PathKind::File)
         return OpenFailure::NotAFile;
     // Opened for real: the permission bits do not tell the whole story (ACLs, root).
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(PathBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? OpenFailure::Missing : OpenFailure::PermissionDenied;
     ::close(fd);

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class QFile;
+
 namespace orrelin {
 
 // What a reader hands to loading: pixels in the reader's own format, not yet upright unless
@@ -63,10 +65,10 @@ void SetPngColour(RawPicture &raw, const PngChunks &chunks);
 // "png" or "bmp" for a file whose head carries the signature of a kind Qt reads itself, else empty.
 [[nodiscard]] QByteArray BuiltInFormat(QByteArrayView head);
 
-// Points reader at path. A kind Qt reads itself is named to the reader: unnamed, the reader first
-// asks every image plugin whether it claims the kind, which loads them all (a dozen libraries,
-// milliseconds, behind a lock that every other reader in the program waits for).
-void OpenQtReader(QImageReader &reader, const QString &path, QByteArrayView head);
+// Points reader at path, opened into file, which must outlive the reading. A kind Qt reads itself is named to
+// the reader: unnamed, the reader first asks every image plugin whether it claims the kind, which loads them
+// all (a dozen libraries, milliseconds, behind a lock that every other reader in the program waits for).
+void OpenQtReader(QImageReader &reader, QFile &file, const QString &path, QByteArrayView head);
 
 // Whether a premultiplied ARGB32 picture of size stays within the allocation limit.
 [[nodiscard]] bool FitsAllocationLimit(QSize size);

@@ -2,6 +2,7 @@
 #include "picture/ColourProfile.h"
 #include "picture/Orientation.h"
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 
@@ -40,14 +41,14 @@ PictureFacts Facts(const QString &path)
 {
     PictureFacts facts;
     PngFile png;
-    if (!png_image_begin_read_from_file(&png.Image, QFile::encodeName(path).constData()) ||
+    if (!png_image_begin_read_from_file(&png.Image, PathBytes(path).constData()) ||
         png.Image.width > INT_MAX || png.Image.height > INT_MAX) {
         facts.Failure = PictureFailure::Damaged;
         return facts;
     }
     facts.StoredSize = QSize(int(png.Image.width), int(png.Image.height));
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (OpenForReading(file, path))
         facts.Orientation = ReadPngChunks(file).Orientation;
     return facts;
 }
@@ -129,8 +130,8 @@ RawPicture Decode(const QString &path)
 {
     RawPicture raw;
     raw.Failure = PictureFailure::Damaged;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, path))
         return raw;
     const PngChunks chunks = ReadPngChunks(file);
     if (!file.seek(0))

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "picture/PictureReader.h"
+#include "platform/Paths.h"
 #include "platform/SharedLibrary.h"
 
 #include <QFile>
@@ -22,9 +23,12 @@ namespace {
     F(TIFFClose)                                                                                             \
     F(TIFFGetField)                                                                                          \
     F(TIFFGetFieldDefaulted)                                                                                 \
+    F(TIFFIsTiled)                                                                                           \
     F(TIFFOpen)                                                                                              \
     F(TIFFReadScanline)                                                                                      \
-    F(TIFFScanlineSize64)
+    F(TIFFReadTile)                                                                                          \
+    F(TIFFScanlineSize64)                                                                                    \
+    F(TIFFTileSize64)
 
 struct Tiff {
     static constexpr const char *Soname = ORRELIN_TIFF_SONAME;
@@ -42,8 +46,9 @@ bool Recognises(const QByteArray &head)
     return head.startsWith(QByteArrayView("II*\0", 4)) || head.startsWith(QByteArrayView("MM\0*", 4));
 }
 
-// Whether the first directory of the classic TIFF file describes grey + alpha in strips of
-// 8 or 16 bits, its samples interleaved: what Qt 6.4 reads without alpha and this reader reads.
+// Whether the first directory of the classic TIFF file describes grey + alpha of 8 or 16 bits,
+// in strips or tiles, its samples interleaved or in planes: what Qt 6.4 reads without alpha and
+// this reader reads.
 // Leaves the file at its start.
 bool Takes(QIODevice &file)
 {
@@ -64,7 +69,6 @@ bool Takes(QIODevice &file)
         int photometric = -1;
         int bits = 1;
         int planar = 1;
-        bool tiled = false;
         bool extra = false;
         for (qsizetype at = 0; at + 12 <= directory.size(); at += 12) {
             const quint32 tag = value(directory, at, 2);
@@ -85,9 +89,6 @@ bool Takes(QIODevice &file)
             case 284:
                 planar = first;
                 break;
-            case 322:
-                tiled = true;
-                break;
             case 338:
                 extra = items == 1 && (first == 1 || first == 2);
                 break;
@@ -96,14 +97,15 @@ bool Takes(QIODevice &file)
             }
         }
         taken = samples == 2 && extra && (photometric == 0 || photometric == 1) &&
-                (bits == 8 || bits == 16) && planar == 1 && !tiled;
+                (bits == 8 || bits == 16) &&
+                (planar == PLANARCONFIG_CONTIG || planar == PLANARCONFIG_SEPARATE);
     }
     return file.seek(0) && taken && LibraryFunctions<Tiff>();
 }
 
 TiffFile Open(const Tiff &tiff, const QString &path)
 {
-    return TiffFile(tiff.TIFFOpen(QFile::encodeName(path).constData(), "r"));
+    return TiffFile(tiff.TIFFOpen(PathBytes(path).constData(), "r"));
 }
 
 int OrientationOf(const Tiff &tiff, TIFF *file)
@@ -153,9 +155,12 @@ RawPicture Decode(const QString &path)
         height == 0 || width > INT_MAX || height > INT_MAX || samples != 2 || (bits != 8 && bits != 16) ||
         extraCount != 1 || !extra)
         return raw;
-    const qint64 lineBytes = qint64(width) * 2 * (bits / 8);
-    if (tiff->TIFFScanlineSize64(file.get()) != uint64_t(lineBytes))
-        return raw;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    tiff->TIFFGetFieldDefaulted(file.get(), TIFFTAG_PLANARCONFIG, &planar);
+    const bool planes = planar == PLANARCONFIG_SEPARATE;
+    // Interleaved, a pixel's two samples lie side by side; in planes, each in its own block.
+    const int step = planes ? 1 : 2;
+    const qint64 sampleBytes = bits / 8;
     const bool associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
     QImage picture(int(width), int(height),
                    associated ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64);
@@ -163,30 +168,80 @@ RawPicture Decode(const QString &path)
         raw.Failure = PictureFailure::TooLarge;
         return raw;
     }
-    std::vector<uint8_t> line(size_t(lineBytes) + 8);
     const bool whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
-    for (uint32_t y = 0; y < height; ++y) {
-        if (tiff->TIFFReadScanline(file.get(), line.data(), y, 0) < 0)
+    // libtiff hands 16-bit samples over in the machine's byte order.
+    const auto sample = [&](const std::vector<uint8_t> &block, size_t index) -> quint16 {
+        if (bits == 8)
+            return quint16(block[index] * 257);
+        return reinterpret_cast<const uint16_t *>(block.data())[index];
+    };
+    const auto put = [&](uint32_t x, uint32_t y, quint16 grey, quint16 alpha) {
+        if (whiteIsZero) {
+            // Inverted, and premultiplied after the inversion where the alpha is associated.
+            const quint16 full = associated ? alpha : quint16(65535);
+            grey = quint16(full - std::min(grey, full));
+        }
+        reinterpret_cast<QRgba64 *>(picture.scanLine(int(y)))[x] =
+            QRgba64::fromRgba64(grey, grey, grey, alpha);
+    };
+    // One block of greys and one of alphas (the same block when interleaved), each holding
+    // columns x 1 pixels per row; the pixel at (column, row) of the block goes to (x + column, y + row).
+    std::vector<uint8_t> greys;
+    std::vector<uint8_t> alphas;
+    const auto putBlock = [&](uint32_t x, uint32_t y, uint32_t columns, uint32_t rows) {
+        const std::vector<uint8_t> &alphaBlock = planes ? alphas : greys;
+        for (uint32_t row = 0; row < rows && y + row < height; ++row) {
+            for (uint32_t column = 0; column < columns && x + column < width; ++column) {
+                const size_t at = (size_t(row) * columns + column) * size_t(step);
+                put(x + column, y + row, sample(greys, at), sample(alphaBlock, at + (planes ? 0 : 1)));
+            }
+        }
+    };
+    if (tiff->TIFFIsTiled(file.get())) {
+        uint32_t tileWidth = 0;
+        uint32_t tileHeight = 0;
+        if (!tiff->TIFFGetField(file.get(), TIFFTAG_TILEWIDTH, &tileWidth) ||
+            !tiff->TIFFGetField(file.get(), TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 ||
+            tileHeight == 0 || tileWidth > width + 16 || tileHeight > height + 16)
             return raw;
-        auto *to = reinterpret_cast<QRgba64 *>(picture.scanLine(int(y)));
-        for (size_t x = 0; x < width; ++x) {
-            // libtiff hands 16-bit samples over in the machine's byte order.
-            quint16 grey = 0;
-            quint16 alpha = 0;
-            if (bits == 8) {
-                grey = quint16(line[2 * x] * 257);
-                alpha = quint16(line[2 * x + 1] * 257);
-            } else {
-                const auto *samples16 = reinterpret_cast<const uint16_t *>(line.data());
-                grey = samples16[2 * x];
-                alpha = samples16[2 * x + 1];
+        const qint64 tileBytes = qint64(tileWidth) * tileHeight * step * sampleBytes;
+        if (tiff->TIFFTileSize64(file.get()) != uint64_t(tileBytes))
+            return raw;
+        greys.resize(size_t(tileBytes));
+        alphas.resize(planes ? size_t(tileBytes) : 0);
+        for (uint32_t y = 0; y < height; y += tileHeight) {
+            for (uint32_t x = 0; x < width; x += tileWidth) {
+                if (tiff->TIFFReadTile(file.get(), greys.data(), x, y, 0, 0) < 0 ||
+                    (planes && tiff->TIFFReadTile(file.get(), alphas.data(), x, y, 0, 1) < 0))
+                    return raw;
+                putBlock(x, y, tileWidth, tileHeight);
             }
-            if (whiteIsZero) {
-                // Inverted, and premultiplied after the inversion where the alpha is associated.
-                const quint16 full = associated ? alpha : quint16(65535);
-                grey = quint16(full - std::min(grey, full));
+        }
+    } else {
+        const qint64 lineBytes = qint64(width) * step * sampleBytes;
+        if (tiff->TIFFScanlineSize64(file.get()) != uint64_t(lineBytes))
+            return raw;
+        greys.resize(size_t(lineBytes));
+        alphas.resize(planes ? size_t(lineBytes) : 0);
+        // In planes, the greys are read whole first and kept in the picture, then the alphas:
+        // libtiff reads a compressed strip from its start again for every row read out of order.
+        for (uint32_t y = 0; y < height; ++y) {
+            if (tiff->TIFFReadScanline(file.get(), greys.data(), y, 0) < 0)
+                return raw;
+            if (!planes) {
+                putBlock(0, y, width, 1);
+                continue;
             }
-            to[x] = QRgba64::fromRgba64(grey, grey, grey, alpha);
+            auto *to = reinterpret_cast<QRgba64 *>(picture.scanLine(int(y)));
+            for (uint32_t x = 0; x < width; ++x)
+                to[x] = QRgba64::fromRgba64(sample(greys, x), 0, 0, 0);
+        }
+        for (uint32_t y = 0; planes && y < height; ++y) {
+            if (tiff->TIFFReadScanline(file.get(), alphas.data(), y, 1) < 0)
+                return raw;
+            const auto *kept = reinterpret_cast<const QRgba64 *>(picture.constScanLine(int(y)));
+            for (uint32_t x = 0; x < width; ++x)
+                put(x, y, kept[x].red(), sample(alphas, x));
         }
     }
     raw.Picture = std::move(picture);

@@ -57,10 +57,10 @@ void Viewing::OpenFileOrFolder(const QString &given)
 {
     // "pics/" names the folder as "pics" does, and its name is what a message shows.
     const QString path = QDir::cleanPath(given);
-    if (QFileInfo(path).isDir()) {
+    if (KindOf(path) == PathKind::Folder) {
         if (!FileListBox1.SetDirectory(path) || FileListBox1.Items().isEmpty()) {
-            Q_EMIT Failed(
-                QStringLiteral("Cannot open %1: no pictures in it").arg(QFileInfo(path).fileName()));
+            Q_EMIT Failed(QStringLiteral("Cannot open %1: no pictures in it")
+                              .arg(PathForDisplay(QFileInfo(path).fileName())));
             return;
         }
         FileListBox1.ItemIndex = 0;
@@ -173,7 +173,8 @@ void Viewing::OpeningDecoded()
         // failed file stands in its folder.
         if (!ShownPath.isEmpty())
             AskedPath.clear();
-        Q_EMIT Failed(OpenFailureMessage(QFileInfo(load->Path()).fileName(), failure, first.FullSize));
+        Q_EMIT Failed(
+            OpenFailureMessage(PathForDisplay(QFileInfo(load->Path()).fileName()), failure, first.FullSize));
         return;
     }
     std::optional<FileStamp> stamp = first.Stamp;
@@ -249,7 +250,7 @@ QString Viewing::SteppedPath(const QString &from, int direction, bool report)
     const QString folder = parts.Folder.isEmpty() ? FileListBox1.Directory() : parts.Folder;
     if (!FileListBox1.SetDirectory(folder)) {
         if (report)
-            Q_EMIT FolderFailed(QStringLiteral("The folder %1 cannot be read.").arg(folder));
+            Q_EMIT FolderFailed(QStringLiteral("The folder %1 cannot be read.").arg(PathForDisplay(folder)));
         return {};
     }
     const QStringList &names = FileListBox1.Items();

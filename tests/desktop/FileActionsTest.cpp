@@ -6,6 +6,7 @@
 #include "desktop/FileManager.h"
 #include "desktop/FileProperties.h"
 #include "desktop/Trash.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +83,45 @@ TEST(FileActionsTest, TrashMovesTheFileOrLeavesItWhereItWas)
     }
 }
 
+// Qt 6.4's moveToTrash cannot name a file named in Latin-1: it goes to the home trash by its
+// bytes, its record holding them percent-encoded, and a second of that name beside the first.
+// The name Qt would make of it, with U+FFFD, lies beside it and stays.
+TEST(FileActionsTest, TrashMovesAFileNamedInBytesThatAreNoUtf8)
+{
+    QTemporaryDir root;
+    const test::EmptiedAtEnd emptied(root.path());
+    const QString home = root.filePath(QStringLiteral("home"));
+    const test::EnvironmentScope env({{"HOME", home.toUtf8()}, {"XDG_DATA_HOME", std::nullopt}});
+    const QByteArray pictures = QFile::encodeName(root.filePath(QStringLiteral("pictures")));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("pictures"))));
+    const QByteArray trash = QFile::encodeName(home) + "/.local/share/Trash";
+    const QByteArray twin = test::WriteRawFile(pictures, "caf\xEF\xBF\xBD.png", "twin");
+
+    for (const auto &[content, trashedName] :
+         {std::pair{"first", "caf\xE9.png"}, std::pair{"second", "caf\xE9.2.png"}}) {
+        SCOPED_TRACE(content);
+        const QByteArray file = test::WriteRawFile(pictures, "caf\xE9.png", content);
+        ASSERT_FALSE(file.isEmpty());
+        const TrashResult result = MoveToTrash(PathFromBytes(file));
+        ASSERT_TRUE(result.Moved) << result.Error.toStdString();
+        EXPECT_EQ(PathBytes(result.TrashedPath), trash + "/files/" + trashedName);
+        EXPECT_EQ(test::ReadRawFile(trash + "/files/" + trashedName), content);
+        EXPECT_EQ(test::ReadRawFile(file), QByteArray()) << "gone from its folder";
+        const QByteArray record = test::ReadRawFile(trash + "/info/" + trashedName + ".trashinfo");
+        EXPECT_TRUE(record.startsWith("[Trash Info]\nPath=" + pictures.toPercentEncoding("/") +
+                                      "/caf%E9.png\n"
+                                      "DeletionDate="))
+            << record.constData();
+    }
+    EXPECT_EQ(test::ReadRawFile(twin), "twin");
+    EXPECT_EQ(QDir(QString::fromUtf8(trash + "/info")).entryList(QDir::Files | QDir::Hidden).size(), 0)
+        << "no record Qt can name, and no record left half-made";
+
+    const TrashResult missing = MoveToTrash(PathFromBytes(pictures + "/gone\xE9.png"));
+    EXPECT_FALSE(missing.Moved);
+    EXPECT_FALSE(missing.Error.isEmpty());
+}
+
 TEST(FileActionsTest, CopyDataPastesAsTheFileInFileManagers)
 {
     const QString path = QStringLiteral("/pictures/a b #1 100%.png");
@@ -101,6 +141,21 @@ TEST(FileActionsTest, CopyDataPastesAsTheFileInFileManagers)
     EXPECT_EQ(qvariant_cast<QImage>(withPicture->imageData()), picture);
 }
 
+// The uri-list carries the name's exact bytes percent-encoded, as file managers paste it.
+TEST(FileActionsTest, CopyDataCarriesTheExactBytesOfTheName)
+{
+    const QString path = PathFromBytes("/pictures/caf\xE9 #1.png");
+    const std::unique_ptr<QMimeData> data = FileCopyData(path);
+    const QByteArray uri = "file:///pictures/caf%E9%20%231.png";
+    EXPECT_EQ(data->data(QStringLiteral("text/uri-list")).trimmed(), uri);
+    EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")), "copy\n" + uri);
+    EXPECT_EQ(PathFromUrl(data->urls().value(0)), path);
+    // A relative name is made absolute by its bytes too.
+    EXPECT_TRUE(FileCopyData(PathFromBytes("caf\xE9.png"))
+                    ->data(QStringLiteral("text/uri-list"))
+                    .endsWith("/caf%E9.png\r\n"));
+}
+
 TEST(FileActionsTest, PropertiesDescribeTheFile)
 {
     QTemporaryDir dir;
@@ -116,6 +171,16 @@ TEST(FileActionsTest, PropertiesDescribeTheFile)
 
     const QString text = test::WriteFile(dir.filePath(QStringLiteral("notes.png")), "not a picture");
     EXPECT_FALSE(ReadFileProperties(text).PictureSize.isValid());
+
+    // Named in Latin-1 and without a suffix, the file is described from its bytes all the same.
+    const test::EmptiedAtEnd emptied(dir.path());
+    const QByteArray latin1 = test::WriteRawFile(dir.path(), "caf\xE9", test::ReadAll(path));
+    const FileProperties named = ReadFileProperties(PathFromBytes(latin1));
+    EXPECT_EQ(named.Name, QStringLiteral("caf\uFFFD"));
+    EXPECT_EQ(named.TypeName, u"image/png");
+    EXPECT_EQ(named.Size, QFileInfo(path).size());
+    EXPECT_EQ(named.PictureSize, QSize(30, 20));
+    EXPECT_TRUE(named.Modified.isValid());
 }
 
 TEST(FileActionsTest, ApplicationIconComesFromItsFileOrAPixmapsFolder)

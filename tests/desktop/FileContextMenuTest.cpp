@@ -4,6 +4,7 @@
 #include "FakeDesktop.h"
 #include "TestSupport.h"
 #include "desktop/FilePropertiesDialog.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,6 +150,31 @@ TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheFileAsOneArgument)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(Desktop.Home() + QStringLiteral("/pwned")));
+}
+
+// A file named in Latin-1 reaches the application by its bytes, not as the name Qt makes of it
+// with U+FFFD, which lies beside it here.
+TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheExactBytesOfTheName)
+{
+    const test::EmptiedAtEnd emptied(Desktop.Root());
+    const QByteArray folder = QFile::encodeName(Desktop.Path(QStringLiteral("pictures")));
+    for (const QByteArray &name :
+         {QByteArray("caf\xE9.png"), QByteArray("caf\xEF\xBF\xBD.png"), QByteArray("caf\xE9")})
+        ASSERT_FALSE(test::WriteRawFile(folder, name, test::ReadAll(Picture)).isEmpty());
+    // Without a suffix, the type comes from the contents.
+    for (const QByteArray &name : {QByteArray("caf\xE9.png"), QByteArray("caf\xE9")}) {
+        const QString picture = PathFromBytes(folder + '/' + name);
+        for (const auto &[text, program] :
+             {std::pair{"Open with Editor", "editor"}, std::pair{"Viewer", "viewer"}}) {
+            QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(QString::fromLatin1(program))));
+            Choose(picture, QString::fromLatin1(text));
+            std::optional<test::Recorded> recorded;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (recorded = Desktop.RecordOf(QString::fromLatin1(program))).has_value(); }));
+            EXPECT_EQ(recorded->ArgumentBytes, QList<QByteArray>{folder + '/' + name}) << program;
+            EXPECT_EQ(recorded->WorkingFolder, Desktop.Home());
+        }
+    }
 }
 
 TEST_F(FileContextMenuTest, AnApplicationThatCannotStartIsReported)

@@ -4,6 +4,7 @@
 #include "ApngWriter.h"
 #include "TestSupport.h"
 #include "picture/Picture.h"
+#include "platform/Paths.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +38,15 @@ QString WriteColourCycle(const QString &path, quint32 plays)
     return test::WriteApng(path, {16, 12}, frames, plays);
 }
 
+// A copy of source in dir named in Latin-1, "café.suffix", whose bytes are no UTF-8.
+QString Latin1Copy(const QTemporaryDir &dir, const QString &source, const char *suffix)
+{
+    const QByteArray name = QByteArray("caf\xE9.") + suffix;
+    return test::WriteRawFile(dir.path(), name, test::ReadAll(source)).isEmpty()
+               ? QString()
+               : dir.path() + u'/' + PathFromBytes(name);
+}
+
 QRgb Centre(const QImage &frame)
 {
     return frame.pixel(frame.width() / 2, frame.height() / 2);
@@ -52,6 +62,7 @@ TEST(AnimationTest, ShownDelayFollowsTheBrowsers)
 TEST(AnimationTest, EachFormatGivesItsFramesDelaysAndRepeats)
 {
     QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
     const struct {
         QString Path;
         int Repeats;
@@ -62,6 +73,8 @@ TEST(AnimationTest, EachFormatGivesItsFramesDelaysAndRepeats)
         {Fixture("twice.webp"), 1},
         {WriteColourCycle(dir.filePath(QStringLiteral("cycle.png")), 0), -1},
         {WriteColourCycle(dir.filePath(QStringLiteral("thrice.png")), 3), 2},
+        {Latin1Copy(dir, Fixture("cycle.gif"), "gif"), -1},
+        {Latin1Copy(dir, dir.filePath(QStringLiteral("cycle.png")), "png"), -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Path.toStdString());

@@ -2,6 +2,7 @@
 #include "picture/FolderList.h"
 
 #include "TestSupport.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace orrelin {
 namespace {
@@ -83,6 +86,7 @@ protected:
     QString Make(const QString &relative) { return test::WriteFile(Dir.filePath(relative), "x"); }
 
     QTemporaryDir Dir;
+    test::EmptiedAtEnd Emptied{Dir.path()};
 };
 
 TEST_F(FolderListReadTest, ListsOrdinaryFilesOnly)
@@ -140,6 +144,33 @@ TEST_F(FolderListReadTest, FoldersEqualButForCaseAreOnlyTheSameWhenTheyAreOnDisk
     EXPECT_EQ(list.Items(), QStringList{"lower.png"});
     list.ItemIndex = 0;
     EXPECT_EQ(list.FileName(), Dir.filePath(QStringLiteral("pics/lower.png")));
+}
+
+// Qt 6.4 lists no name that is no UTF-8; a Latin-1 "café" is a name like any other here, in a
+// folder so named too, where each step reads the folder again since Qt cannot watch it.
+TEST_F(FolderListReadTest, NamesThatAreNoUtf8AreListedByTheirBytes)
+{
+    const QByteArray folderName = "photos \xE9t\xE9";
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("plain")));
+    ASSERT_EQ(::mkdir((Dir.path().toUtf8() + '/' + folderName).constData(), 0700), 0);
+    for (const QString &folder :
+         {Dir.filePath(QStringLiteral("plain")), Dir.path() + u'/' + PathFromBytes(folderName)}) {
+        SCOPED_TRACE(PathForDisplay(folder).toStdString());
+        for (const char *name : {"b.png", "caf\xE9.png", "d\xFF\xFE.jpg"})
+            ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), name, "x").isEmpty());
+        const QStringList names{QStringLiteral("b.png"), PathFromBytes("caf\xE9.png"),
+                                PathFromBytes("d\xFF\xFE.jpg")};
+
+        FolderList list(QDir::tempPath());
+        ASSERT_TRUE(list.SetDirectory(folder));
+        EXPECT_EQ(list.Items(), names);
+        list.ItemIndex = 1;
+        EXPECT_EQ(PathBytes(list.FileName()), PathBytes(folder) + "/caf\xE9.png");
+
+        ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), "a\xE0.png", "x").isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.SetDirectory(folder) && list.Items().size() == 4; }));
+        EXPECT_EQ(list.Items().value(0), PathFromBytes("a\xE0.png"));
+    }
 }
 
 TEST_F(FolderListReadTest, AFolderThatCannotBeReadChangesNothing)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "picture/Picture.h"
 #include "picture/PictureLoad.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -99,9 +100,16 @@ TEST(FormatsTest, AJpegXlWithPremultipliedAlphaShowsItsColours)
     }
 }
 
+// How a TIFF lays its samples out: in strips or in square tiles of Tile pixels (a multiple of 16),
+// interleaved or in planes.
+struct TiffLayout {
+    uint32_t Tile = 0; // 0 for strips of 8 rows
+    uint16_t Planar = PLANARCONFIG_CONTIG;
+};
+
 // A grey + alpha TIFF written with libtiff: four quarters of (grey, alpha) in 8-bit terms.
 QByteArray GreyAlphaTiff(const QString &path, int bits, bool associated, bool whiteIsZero, int compression,
-                         const int (&quarters)[4][2])
+                         const int (&quarters)[4][2], TiffLayout layout = {})
 {
     TIFF *file = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!file)
@@ -115,34 +123,66 @@ QByteArray GreyAlphaTiff(const QString &path, int bits, bool associated, bool wh
     TIFFSetField(file, TIFFTAG_SAMPLESPERPIXEL, uint16_t(2));
     TIFFSetField(file, TIFFTAG_PHOTOMETRIC,
                  uint16_t(whiteIsZero ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK));
-    TIFFSetField(file, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(file, TIFFTAG_PLANARCONFIG, layout.Planar);
     TIFFSetField(file, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
     TIFFSetField(file, TIFFTAG_COMPRESSION, uint16_t(compression));
-    TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
-    std::vector<uint8_t> line(width * 2 * size_t(bits / 8));
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const int *q = quarters[(y >= 16 ? 2 : 0) + (x >= 32 ? 1 : 0)];
-            const int alpha = q[1];
-            int grey = whiteIsZero ? 255 - q[0] : q[0];
-            if (associated)
-                grey = (grey * alpha + 127) / 255;
-            if (bits == 8) {
-                line[2 * x] = uint8_t(grey);
-                line[2 * x + 1] = uint8_t(alpha);
-            } else {
-                auto *samples = reinterpret_cast<uint16_t *>(line.data());
-                samples[2 * x] = uint16_t(grey * 257);
-                samples[2 * x + 1] = uint16_t(alpha * 257);
+    if (layout.Tile > 0) {
+        TIFFSetField(file, TIFFTAG_TILEWIDTH, layout.Tile);
+        TIFFSetField(file, TIFFTAG_TILELENGTH, layout.Tile);
+    } else {
+        TIFFSetField(file, TIFFTAG_ROWSPERSTRIP, uint32_t(8));
+    }
+    // Sample 0 is the grey, 1 the alpha, as stored; outside the picture (in a tile) nothing.
+    const auto stored = [&](uint32_t x, uint32_t y, int channel) {
+        if (x >= width || y >= height)
+            return 0;
+        const int *q = quarters[(y >= 16 ? 2 : 0) + (x >= 32 ? 1 : 0)];
+        const int alpha = q[1];
+        if (channel == 1)
+            return alpha;
+        const int grey = whiteIsZero ? 255 - q[0] : q[0];
+        return associated ? (grey * alpha + 127) / 255 : grey;
+    };
+    const bool planes = layout.Planar == PLANARCONFIG_SEPARATE;
+    const int perPixel = planes ? 1 : 2;
+    // Columns x rows pixels from (left, top), of one plane or both interleaved.
+    const auto block = [&](uint32_t left, uint32_t top, uint32_t columns, uint32_t rows, int plane) {
+        std::vector<uint8_t> bytes(size_t(columns) * rows * perPixel * size_t(bits / 8));
+        auto *samples16 = reinterpret_cast<uint16_t *>(bytes.data());
+        size_t at = 0;
+        for (uint32_t y = top; y < top + rows; ++y) {
+            for (uint32_t x = left; x < left + columns; ++x) {
+                for (int channel = planes ? plane : 0; channel < (planes ? plane + 1 : 2); ++channel, ++at) {
+                    if (bits == 8)
+                        bytes[at] = uint8_t(stored(x, y, channel));
+                    else
+                        samples16[at] = uint16_t(stored(x, y, channel) * 257);
+                }
             }
         }
-        TIFFWriteScanline(file, line.data(), y, 0);
+        return bytes;
+    };
+    for (int plane = 0; plane < (planes ? 2 : 1); ++plane) {
+        if (layout.Tile > 0) {
+            for (uint32_t y = 0; y < height; y += layout.Tile) {
+                for (uint32_t x = 0; x < width; x += layout.Tile) {
+                    std::vector<uint8_t> tile = block(x, y, layout.Tile, layout.Tile, plane);
+                    TIFFWriteTile(file, tile.data(), x, y, 0, uint16_t(plane));
+                }
+            }
+        } else {
+            for (uint32_t y = 0; y < height; ++y) {
+                std::vector<uint8_t> line = block(0, y, width, 1, plane);
+                TIFFWriteScanline(file, line.data(), y, uint16_t(plane));
+            }
+        }
     }
     TIFFClose(file);
     return test::ReadAll(path);
 }
 
-// Qt 6.4 shows grey + alpha TIFFs opaque; libtiff reads their alpha, at both depths, associated or not.
+// Qt 6.4 shows grey + alpha TIFFs opaque; libtiff reads their alpha, at both depths, associated or not,
+// in strips and tiles, interleaved and in planes.
 TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
 {
     const int quarters[4][2] = {{200, 255}, {100, 128}, {30, 64}, {250, 200}};
@@ -152,6 +192,7 @@ TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
         bool Associated;
         bool WhiteIsZero;
         int Compression;
+        TiffLayout Layout = {};
     } cases[] = {
         {"grey8.tif", 8, false, false, COMPRESSION_NONE},
         {"grey8-associated.tif", 8, true, false, COMPRESSION_NONE},
@@ -159,13 +200,32 @@ TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
         {"grey8-white-is-zero.tif", 8, false, true, COMPRESSION_NONE},
         {"grey16.tif", 16, false, false, COMPRESSION_NONE},
         {"grey16-associated-deflate.tif", 16, true, false, COMPRESSION_ADOBE_DEFLATE},
+        {"grey8-planes.tif", 8, false, false, COMPRESSION_NONE, {0, PLANARCONFIG_SEPARATE}},
+        {"grey16-associated-planes-lzw.tif", 16, true, false, COMPRESSION_LZW, {0, PLANARCONFIG_SEPARATE}},
+        {"grey8-tiles.tif", 8, false, false, COMPRESSION_NONE, {16, PLANARCONFIG_CONTIG}},
+        {"grey16-white-is-zero-tiles-deflate.tif",
+         16,
+         false,
+         true,
+         COMPRESSION_ADOBE_DEFLATE,
+         {16, PLANARCONFIG_CONTIG}},
+        // Tiles that stand out past the picture's right and bottom edges.
+        {"grey8-associated-large-tiles.tif", 8, true, false, COMPRESSION_LZW, {48, PLANARCONFIG_CONTIG}},
+        {"grey8-tiles-in-planes.tif", 8, false, false, COMPRESSION_NONE, {48, PLANARCONFIG_SEPARATE}},
+        {"grey16-tiles-in-planes-deflate.tif",
+         16,
+         true,
+         false,
+         COMPRESSION_ADOBE_DEFLATE,
+         {16, PLANARCONFIG_SEPARATE}},
     };
     const QTemporaryDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = dir.filePath(QString::fromUtf8(c.Name));
         ASSERT_FALSE(
-            GreyAlphaTiff(path, c.Bits, c.Associated, c.WhiteIsZero, c.Compression, quarters).isEmpty());
+            GreyAlphaTiff(path, c.Bits, c.Associated, c.WhiteIsZero, c.Compression, quarters, c.Layout)
+                .isEmpty());
         EXPECT_EQ(ReadPictureFacts(path).UprightSize, QSize(64, 32));
         for (const auto &[way, picture] : test::DecodedOnEveryPath(path)) {
             SCOPED_TRACE(way);
@@ -177,6 +237,53 @@ TEST(FormatsTest, AGreyTiffKeepsItsAlpha)
                 EXPECT_NEAR(seen.red(), quarters[i][0], tolerance) << i;
                 EXPECT_EQ(seen.red(), seen.blue()) << i;
             }
+        }
+    }
+}
+
+// A name whose bytes are no UTF-8 (Latin-1 "café") reaches every reader, Qt's and each library's,
+// by its bytes: each file decodes under it, on every path, as under a plain name.
+TEST(FormatsTest, ANameThatIsNoUtf8DecodesAsAPlainOneOnEveryPath)
+{
+    const QTemporaryDir dir;
+    const test::EmptiedAtEnd emptied(dir.path());
+    const QImage quadrants = test::Quadrants({64, 32});
+    QImage deep = quadrants.convertToFormat(QImage::Format_RGBA64);
+    const int quarters[4][2] = {{200, 255}, {100, 128}, {30, 64}, {250, 200}};
+    const struct {
+        const char *Suffix;
+        QByteArray Bytes;
+    } cases[] = {
+        {"png", test::Encoded(quadrants, "png")},
+        {"png", test::Encoded(deep, "png")},
+        {"jpg", test::Encoded(test::Quadrants({640, 320}), "jpg")},
+        {"gif", test::ReadAll(QStringLiteral(ORRELIN_SOURCE_DIR "/tests/data/animation/once.gif"))},
+        {"bmp", test::Encoded(quadrants, "bmp")},
+        {"webp", test::Encoded(quadrants, "webp")},
+        {"tif", test::Encoded(quadrants, "tif")},
+        {"tif", GreyAlphaTiff(dir.filePath(QStringLiteral("grey.tif")), 8, false, false, COMPRESSION_NONE,
+                              quarters)},
+        {"avif", test::ReadAll(Fixture("quadrants.avif"))},
+        {"heic", test::ReadAll(Fixture("quadrants.heic"))},
+        {"jxl", test::ReadAll(Fixture("quadrants.jxl"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Suffix);
+        ASSERT_FALSE(c.Bytes.isEmpty());
+        const QString plain =
+            test::WriteFile(dir.filePath(QStringLiteral("plain.") + QString::fromUtf8(c.Suffix)), c.Bytes);
+        const QByteArray name = QByteArray("caf\xE9.") + c.Suffix;
+        ASSERT_FALSE(test::WriteRawFile(dir.path(), name, c.Bytes).isEmpty());
+        const QString latin1 = dir.path() + u'/' + PathFromBytes(name);
+
+        EXPECT_EQ(ReadPictureFacts(latin1).UprightSize, ReadPictureFacts(plain).UprightSize);
+        const auto expected = test::DecodedOnEveryPath(plain);
+        const auto seen = test::DecodedOnEveryPath(latin1);
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(seen[i].first);
+            ASSERT_FALSE(expected[i].second.isNull());
+            EXPECT_EQ(seen[i].second, expected[i].second);
         }
     }
 }

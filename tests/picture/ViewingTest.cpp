@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "picture/Viewing.h"
 
+#include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "picture/PictureAhead.h"
+#include "platform/Paths.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orrelin {
@@ -73,6 +76,7 @@ struct Screen {
 class ViewingTest : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
+    test::EmptiedAtEnd Emptied{Dir.path()};
     Screen Seen;
     int StampReads = 0;
     std::unique_ptr<Viewing> Viewer;
@@ -224,6 +228,54 @@ TEST_F(ViewingTest, AStepPassesOverUnreadableFilesAndStopsWhereItBegan)
     EXPECT_EQ(Seen.Shown, shown);
     EXPECT_EQ(Seen.Path, c);
     EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open b.png: not a picture")});
+}
+
+// Named in Latin-1, "café.png" is opened and stepped to by its bytes, never in place of the name
+// Qt makes of it, "caf\uFFFD.png", which lies beside it; and so in a folder so named.
+TEST_F(ViewingTest, PicturesNamedInBytesThatAreNoUtf8OpenAndStepByThoseBytes)
+{
+    const QByteArray folderName = "\xE9t\xE9";
+    ASSERT_EQ(::mkdir((QFile::encodeName(Dir.path()) + '/' + folderName).constData(), 0700), 0);
+    const QString folder = Dir.path() + u'/' + PathFromBytes(folderName);
+    const QByteArray latin1 = "caf\xE9.png";
+    const QByteArray replaced = "caf\xEF\xBF\xBD.png";
+    const auto png = [](QSize size, QColor colour) {
+        QImage picture(size, QImage::Format_ARGB32);
+        picture.fill(colour);
+        return test::Encoded(picture, "png");
+    };
+    ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), "b.png", png({10, 10}, Qt::red)).isEmpty());
+    ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), latin1, png({20, 10}, Qt::blue)).isEmpty());
+    ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), replaced, png({30, 10}, Qt::green)).isEmpty());
+    ASSERT_FALSE(test::WriteRawFile(PathBytes(folder), "d\xE9.png", "not a picture").isEmpty());
+    const QString b = folder + QStringLiteral("/b.png");
+    const QString cafe = folder + u'/' + PathFromBytes(latin1);
+    const QString twin = folder + u'/' + PathFromBytes(replaced);
+    Start();
+
+    Viewer->Open(cafe);
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Path, cafe);
+    EXPECT_EQ(Seen.Size, QSize(20, 10));
+    EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue));
+
+    // Through the decodes ahead too, once the picture is painted.
+    Viewer->Painted();
+    ASSERT_TRUE(WaitForNeighbours());
+    const std::pair<int, QString> steps[] = {{+1, twin}, {+1, b}, {+1, cafe}, {-1, b}};
+    for (const auto &[direction, expected] : steps) {
+        Viewer->Step(direction);
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(PathBytes(Seen.Path), PathBytes(expected));
+    }
+    EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::red));
+
+    Viewer->Open(folder);
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Path, b) << "a folder opens at its first picture";
+    Viewer->Open(folder + u'/' + PathFromBytes("d\xE9.png"));
+    ASSERT_TRUE(WaitWhileOpening());
+    EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open d\uFFFD.png: not a picture")});
 }
 
 TEST_F(ViewingTest, PicturesGivenTogetherAreSteppedInTheirOrderUntilAnotherIsOpened)

@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 #include "app/frmMiddle.h"
 #include "picture/FolderList.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,9 +102,10 @@ TEST_F(HostileFolderTest, TenThousandFilesStepInNameOrder)
     EXPECT_EQ(Step(+1, 1), QStringList{QStringLiteral("00000.png")}) << "wraps round";
 }
 
-TEST_F(HostileFolderTest, NamesWithLineEndsShowAndNamesThatAreNoUtf8ArePassedOver)
+TEST_F(HostileFolderTest, NamesWithLineEndsAndNamesThatAreNoUtf8AreSteppedThrough)
 {
     const QString dir = Pictures.path();
+    const test::EmptiedAtEnd emptied(dir);
     const QByteArray png = PngBytes({30, 20});
     ASSERT_TRUE(RawFile(dir, "a.png", png));
     ASSERT_TRUE(RawFile(dir, "b\nline.png", png));
@@ -112,13 +114,17 @@ TEST_F(HostileFolderTest, NamesWithLineEndsShowAndNamesThatAreNoUtf8ArePassedOve
     ASSERT_TRUE(RawFile(dir, "e\xc3(.png", png));
     test::Open(*Middle, dir + QStringLiteral("/a.png"));
 
-    // Names with line ends are names like any other. Qt holds file names as Unicode text and
-    // cannot name bytes that are no UTF-8, so those files are passed over without harm.
+    // Names with line ends are names like any other; so are names whose bytes are no UTF-8,
+    // which Qt cannot name and the program holds by their bytes.
     const QString b = QStringLiteral("b\nline.png"), c = QStringLiteral("c\r\n.png"),
+                  d = PathFromBytes("d\xff\xfe.png"), e = PathFromBytes("e\xc3(.png"),
                   a = QStringLiteral("a.png");
-    EXPECT_EQ(Step(+1, 6), (QStringList{b, c, a, b, c, a}));
+    EXPECT_EQ(Step(+1, 6), (QStringList{b, c, d, e, a, b}));
     EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
     test::Open(*Middle, dir + QStringLiteral("/b\nline.png"));
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
+    test::Open(*Middle, dir + u'/' + e);
+    EXPECT_EQ(Middle->ImagePath, dir + u'/' + e);
     EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 20));
     EXPECT_TRUE(Boxes.Boxes().empty());
 }
