@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/frmMiddle.h"
 #include "desktop/FileContextMenu.h"
+#include "platform/Paths.h"
 #include "platform/Screen.h"
 
-#include <QFileInfo>
 #include <QMenu>
 
 namespace orrelin {
@@ -11,7 +11,7 @@ namespace orrelin {
 bool TfrmMiddle::Image2ContextPopup(std::optional<QPoint> at)
 {
     // Before the first picture, or once its file has gone, there is nothing to offer.
-    if (ImagePath.isEmpty() || !QFileInfo::exists(ImagePath))
+    if (ImagePath.isEmpty() || KindOf(ImagePath) == PathKind::Missing)
         return false;
     QMenu menu(this);
     BuildFileContextMenu(menu, ImagePath, FileMenuContext{XdgEnvironment::FromProcess(), std::nullopt, this});

@@ -17,7 +17,6 @@
 #include "view/PicturePanel.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -81,7 +80,7 @@ void TfrmMiddle::Escape()
 
 void TfrmMiddle::CopyShownFile()
 {
-    if (ImagePath.isEmpty() || !QFileInfo::exists(ImagePath))
+    if (ImagePath.isEmpty() || KindOf(ImagePath) == PathKind::Missing)
         return;
     // The pixels as shown, turned or cropped, and at full resolution.
     JoinFullPicture();
@@ -120,10 +119,11 @@ void TfrmMiddle::DeleteShownFile()
         return;
     RemoveShownFile(
         [](const QString &path) {
-            QFile file(path);
-            return file.remove() ? QString()
-                                 : QStringLiteral("Cannot delete %1: %2")
-                                       .arg(QFileInfo(path).fileName(), file.errorString());
+            // By the name's bytes, which Qt's file API would not keep when they are no UTF-8.
+            const QString error = RemoveFile(path);
+            return error.isEmpty() ? QString()
+                                   : QStringLiteral("Cannot delete %1: %2")
+                                         .arg(QFileInfo(PathForDisplay(path)).fileName(), error);
         },
         QStringLiteral("%1 deleted"));
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -317,6 +318,13 @@ bool OpenForReading(QFile &file, const QString &path)
         return false;
     }
     return true;
+}
+
+QString RemoveFile(const QString &path)
+{
+    if (::unlink(PathBytes(path).constData()) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace orrelin

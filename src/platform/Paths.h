@@ -90,5 +90,7 @@ enum class PathKind { Missing, File, Folder, Other };
 [[nodiscard]] QStringList ListFiles(const QString &folder);
 // Opens the file at path read-only into file; false, with file closed, when it cannot.
 [[nodiscard]] bool OpenForReading(QFile &file, const QString &path);
+// Removes the file at path for good; empty when done, else the system's words for why not.
+[[nodiscard]] QString RemoveFile(const QString &path);
 
 } // namespace orrelin

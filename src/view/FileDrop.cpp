@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "view/FileDrop.h"
 
+#include "platform/Paths.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -14,8 +16,9 @@ QStringList DroppedFiles(const QMimeData *data)
         return files;
     const QList<QUrl> urls = data->urls();
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files.append(url.toLocalFile());
+        // By the URL's bytes: a name that is no UTF-8 keeps them.
+        if (const QString path = PathFromUrl(url); url.isLocalFile() && !path.isEmpty())
+            files.append(path);
     }
     return files;
 }

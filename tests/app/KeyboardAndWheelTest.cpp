@@ -6,11 +6,13 @@
 #include "frames/frmLeft.h"
 #include "frames/frmRight.h"
 #include "frames/frmTop.h"
+#include "platform/Paths.h"
 #include "toolbar/ToolbarPanel.h"
 #include "view/FileDrop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -205,6 +207,31 @@ TEST_F(KeyboardAndWheelTest, ShiftDeleteRemovesForGoodOnlyOnceConfirmed)
     EXPECT_FALSE(QFileInfo::exists(DataHome.filePath(QStringLiteral("Trash/files/b.png"))));
     EXPECT_EQ(Shown(), u"c.png");
     EXPECT_EQ(Middle->Image2->PanelMessage(), u"b.png deleted");
+}
+
+// A file named in bytes that are no UTF-8 (Latin-1 "é" alone) is removed by those bytes: Qt's
+// own file API would look for another name.
+TEST_F(KeyboardAndWheelTest, ShiftDeleteRemovesAFileNamedInBytesThatAreNoUtf8)
+{
+    const test::EmptiedAtEnd emptied(Pictures.path());
+    const QByteArray png = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(20, 20, QImage::Format_RGB32).save(&buffer, "PNG");
+        return bytes;
+    }();
+    const QByteArray path = test::WriteRawFile(Pictures.path(), QByteArrayLiteral("caf\xE9.png"), png);
+    ASSERT_FALSE(path.isEmpty());
+    Picture("d.png", QSize(30, 20));
+    Open(PathFromBytes(path));
+    ASSERT_EQ(PathBytes(Middle->ImagePath), path);
+    {
+        const QuestionAnswerer yes(QMessageBox::Yes);
+        Press(Middle->Image2, Qt::Key_Delete, Qt::ShiftModifier);
+    }
+    EXPECT_TRUE(test::ReadRawFile(path).isEmpty()) << "the file is still there";
+    EXPECT_EQ(Shown(), u"d.png");
 }
 
 TEST_F(KeyboardAndWheelTest, TheFileMenuOpensFromTheKeyboardOverThePicture)

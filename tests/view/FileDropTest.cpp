@@ -2,6 +2,7 @@
 #include "view/FileDrop.h"
 
 #include "ViewTestSupport.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -90,6 +91,16 @@ TEST_F(FileDropTest, LongAndUnusualNamesArriveWhole)
     EXPECT_EQ(SeenFiles[0], longName);
     EXPECT_EQ(SeenFiles[0].section(u'/', -1).size(), 200);
     EXPECT_EQ(SeenFiles[1], unusual);
+}
+
+TEST_F(FileDropTest, ANameInBytesThatAreNoUtf8ArrivesByThoseBytes)
+{
+    Component->SetDropControl(&Panel);
+    // A file manager percent-encodes the bytes of the name (Latin-1 "é" alone here).
+    const auto data = Carrying({QUrl::fromEncoded(QByteArrayLiteral("file:///pictures/caf%E9.png"))});
+    ASSERT_TRUE(DropOn(Panel, *data));
+    ASSERT_EQ(SeenFiles.size(), 1);
+    EXPECT_EQ(PathBytes(SeenFiles[0]), QByteArrayLiteral("/pictures/caf\xE9.png"));
 }
 
 TEST_F(FileDropTest, DragsWithoutLocalFilesAreRefused)
