@@ -358,14 +358,15 @@ bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken
     const int longer = std::max(std::abs(delta.x()), std::abs(delta.y()));
     const QPoint nudge = firstStep <= 1 || longer == 0 ? QPoint(sign(delta.x()), sign(delta.y()))
                                                        : delta * std::min(firstStep, longer) / longer;
-    bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()),
-                             QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-                    taken() &&
-                    Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
-                             QString::number(from.y() + nudge.y())}) &&
-                    // A window manager that takes the drag over counts from the press and moves the
-                    // window at the next motion; the program alone follows at once.
-                    QTest::qWaitFor([&] { return follows(nudge) || follows(QPoint()); }, timeoutMs);
+    bool followed =
+        Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+        taken() &&
+        Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
+                 QString::number(from.y() + nudge.y())}) &&
+        // A window manager that takes the drag over counts from the press and moves the
+        // window at the next motion; the program alone follows at once.
+        QTest::qWaitFor([&] { return follows(nudge) || (Manager && follows(QPoint())); }, timeoutMs);
     const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
     for (int i = 1; i <= steps && followed; ++i) {
         const QPoint moved = delta * i / steps;
