@@ -86,6 +86,18 @@ protected:
             action->trigger();
     }
 
+    // Chooses the "Open With" entry with text for path and waits for program to record how it
+    // was started; none when it never was.
+    std::optional<test::Recorded> OpenWith(const QString &path, const char *text, const char *program)
+    {
+        const QString name = QString::fromLatin1(program);
+        QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(name)));
+        Choose(path, QString::fromLatin1(text));
+        std::optional<test::Recorded> recorded;
+        static_cast<void>(QTest::qWaitFor([&] { return (recorded = Desktop.RecordOf(name)).has_value(); }));
+        return recorded;
+    }
+
     test::FakeDesktop Desktop;
     std::unique_ptr<QWidget> Owner = std::make_unique<QWidget>();
     QString Picture = test::WritePicture(Desktop.Path(QStringLiteral("pictures/shot.png")), QSize(30, 20));
@@ -140,11 +152,8 @@ TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheFileAsOneArgument)
             Desktop.Path(QStringLiteral("pictures/") + QString::fromUtf8(name)), QSize(4, 4));
         for (const auto &[text, program] :
              {std::pair{"Open with Editor", "editor"}, std::pair{"Viewer", "viewer"}}) {
-            QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(QString::fromLatin1(program))));
-            Choose(picture, QString::fromLatin1(text));
-            std::optional<test::Recorded> recorded;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return (recorded = Desktop.RecordOf(QString::fromLatin1(program))).has_value(); }));
+            const std::optional<test::Recorded> recorded = OpenWith(picture, text, program);
+            ASSERT_TRUE(recorded.has_value()) << program;
             EXPECT_EQ(recorded->Arguments, QStringList{picture}) << name;
             EXPECT_EQ(recorded->WorkingFolder, Desktop.Home()) << name;
         }
@@ -166,11 +175,8 @@ TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheExactBytesOfTheName)
         const QString picture = PathFromBytes(folder + '/' + name);
         for (const auto &[text, program] :
              {std::pair{"Open with Editor", "editor"}, std::pair{"Viewer", "viewer"}}) {
-            QFile::remove(Desktop.Path(QStringLiteral("bin/%1.record").arg(QString::fromLatin1(program))));
-            Choose(picture, QString::fromLatin1(text));
-            std::optional<test::Recorded> recorded;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return (recorded = Desktop.RecordOf(QString::fromLatin1(program))).has_value(); }));
+            const std::optional<test::Recorded> recorded = OpenWith(picture, text, program);
+            ASSERT_TRUE(recorded.has_value()) << program;
             EXPECT_EQ(recorded->ArgumentBytes, QList<QByteArray>{folder + '/' + name}) << program;
             EXPECT_EQ(recorded->WorkingFolder, Desktop.Home());
         }
