@@ -221,9 +221,18 @@ protected:
 
     // Tells when the program has taken a press just made, before the pointer moves: it reads
     // the pointer then. Keys reach it after the press, so once a quarter turn and a turn back
-    // have shown, the press has been taken.
+    // have shown, the press has been taken. A window manager gives the group the keyboard for
+    // a press on it a little after the press, and keys sent before go elsewhere.
     [[nodiscard]] bool PressTaken(const QString &window) const
     {
+        if (HasManager() &&
+            !QTest::qWaitFor(
+                [&] {
+                    return X(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() ==
+                           window;
+                },
+                5000))
+            return false;
         const QSize size = Geometry(window).size();
         return Server->Xdotool({QStringLiteral("key"), QStringLiteral("r")}) &&
                QTest::qWaitFor(
@@ -266,11 +275,11 @@ protected:
 
     bool WaitForFrames(const QRect &group, int timeoutMs = 5000) const
     {
-        return !Server
-                    ->WaitForScreen([&](const QImage &shot) { return FramesFault(shot, group).isEmpty(); },
-                                    timeoutMs)
-                    .isNull() &&
-               FramesFault(Server->Screenshot(), group).isEmpty();
+        // Judged on the screenshot that showed them: a compositor that has just started may
+        // repaint the screen between two screenshots.
+        const QImage shot = Server->WaitForScreen(
+            [&](const QImage &seen) { return FramesFault(seen, group).isEmpty(); }, timeoutMs);
+        return !shot.isNull() && FramesFault(shot, group).isEmpty();
     }
 
     // Makes sure the next click is not taken as the second of a double click with the last,
@@ -396,7 +405,12 @@ TEST_F(WindowManagerTest, TheGroupIsOneWindowThatBehavesAsOne)
                 const QRect want = beforeDrag.translated(moved);
                 if (Geometry(window) != want)
                     return false;
-                if (watchLook && !LooksActive(Server->Screenshot(), want))
+                // A compositing manager shows the window at its new place a little after the
+                // server has it there; a look held for the move would stay until the release.
+                if (watchLook &&
+                    !LooksActive(Server->WaitForScreen(
+                                     [&](const QImage &shot) { return LooksActive(shot, want); }, 2000),
+                                 want))
                     ++inactiveSteps;
                 return true;
             },

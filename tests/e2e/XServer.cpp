@@ -358,21 +358,33 @@ bool XServer::Drag(QPoint from, QPoint delta, const std::function<bool()> &taken
     const int longer = std::max(std::abs(delta.x()), std::abs(delta.y()));
     const QPoint nudge = firstStep <= 1 || longer == 0 ? QPoint(sign(delta.x()), sign(delta.y()))
                                                        : delta * std::min(firstStep, longer) / longer;
-    bool followed =
-        Xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                 QStringLiteral("mousedown"), QStringLiteral("1")}) &&
-        taken() &&
-        Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + nudge.x()),
-                 QString::number(from.y() + nudge.y())}) &&
-        // A window manager that takes the drag over counts from the press and moves the
-        // window at the next motion; the program alone follows at once.
-        QTest::qWaitFor([&] { return follows(nudge) || (Manager && follows(QPoint())); }, timeoutMs);
-    const int steps = std::max(1, (std::max(std::abs(delta.x()), std::abs(delta.y())) + 9) / 10);
+    // A window manager takes a drag over a little after the motion that asked it to, and moves
+    // the window only at a motion after that: while a step is not followed, the pointer twitches
+    // off its place and back, as a hand's does.
+    const auto moveTo = [&](QPoint moved, const std::function<bool()> &done) {
+        const QString x = QString::number(from.x() + moved.x()), y = QString::number(from.y() + moved.y());
+        if (!Xdotool({QStringLiteral("mousemove"), x, y}))
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (!QTest::qWaitFor(done, 250)) {
+            if (waited.hasExpired(timeoutMs) ||
+                !Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + moved.x() + 1), y,
+                          QStringLiteral("mousemove"), x, y}))
+                return false;
+        }
+        return true;
+    };
+    bool followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x()),
+                             QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+                    taken() &&
+                    // A window manager that takes the drag over counts from the press and may move the
+                    // window only at a later motion; the program alone follows at once.
+                    moveTo(nudge, [&] { return follows(nudge) || (Manager && follows(QPoint())); });
+    const int steps = std::max(1, (longer + 9) / 10);
     for (int i = 1; i <= steps && followed; ++i) {
         const QPoint moved = delta * i / steps;
-        followed = Xdotool({QStringLiteral("mousemove"), QString::number(from.x() + moved.x()),
-                            QString::number(from.y() + moved.y())}) &&
-                   QTest::qWaitFor([&] { return follows(moved); }, timeoutMs);
+        followed = moveTo(moved, [&] { return follows(moved); });
     }
     return Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && followed;
 }
