@@ -111,6 +111,7 @@ const std::map<QString, Command> &Commands()
         {QStringLiteral("trash"), Do("Move to the trash", &TfrmMiddle::TrashShownFile)},
         {QStringLiteral("delete"), Do("Delete for good", &TfrmMiddle::DeleteShownFile)},
         {QStringLiteral("filemenu"), Do("The file's menu", &TfrmMiddle::ShowFileMenu)},
+        {QStringLiteral("rename"), Do("Rename the file", &TfrmMiddle::RenameShownFile)},
         {QStringLiteral("slideshow"), Do("Start or stop the slideshow", &TfrmMiddle::ToggleSlideshow)},
     };
     return commands;
@@ -161,6 +162,7 @@ constexpr KeyBinding Bindings[] = {
     {Ctrl | Shift | Qt::Key_C, "copypath"},
     {Qt::Key_Delete, "trash"},
     {Shift | Qt::Key_Delete, "delete"},
+    {Qt::Key_F2, "rename"},
     {Qt::Key_Menu, "filemenu"},
     {Shift | Qt::Key_F10, "filemenu"},
 };

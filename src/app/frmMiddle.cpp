@@ -84,6 +84,12 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
             Viewer->Keep(std::move(*picture));
     });
     connect(Viewer, &Viewing::Failed, this, &TfrmMiddle::ReportFailure);
+    connect(Viewer, &Viewing::Reloaded, this, &TfrmMiddle::ShowReloaded);
+    connect(Viewer, &Viewing::ShownRemoved, this, [this](const QString &path) {
+        if (path == ImagePath)
+            Image2->ShowPanelMessage(
+                QStringLiteral("%1 was deleted or moved away").arg(QFileInfo(PathForDisplay(path)).fileName()));
+    });
     connect(Viewer, &Viewing::FolderFailed, this, [this](const QString &text) { ShowErrorBox(this, text); });
     FormCreate();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &TfrmMiddle::ApplicationStateChanged);
@@ -462,6 +468,32 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
     ShowPictureFitted(size);
     Image2->PlayAnimation(path);
     UpdateAnimationPause();
+}
+
+void TfrmMiddle::ShowReloaded(const QString &path, const PictureWithHalves &picture, QSize size)
+{
+    if (path != ImagePath)
+        return;
+    // A turn, mirror or crop of the user's is not thrown away by a change made elsewhere.
+    if (Edited) {
+        Image2->ShowPanelMessage(QStringLiteral("%1 changed on disk; your edited picture stays shown")
+                                     .arg(QFileInfo(PathForDisplay(path)).fileName()));
+        return;
+    }
+    // Seen at its own pixels, it is seen so at its new size too; any other zoom stays as it is.
+    ReadCaptionFacts(false);
+    const bool ownPixels = Image2->Zoom > 1 && Facts && Facts->ZoomPercent == 100;
+    // Whatever was said of the file before (gone, cannot be read) no longer holds.
+    Image2->DropPanelMessage();
+    Image2->ReloadPicture(picture);
+    if (size != ShownSize) {
+        ShowPictureFitted(size);
+        if (ownPixels)
+            Image2->ZoomToPicturePixels();
+    }
+    Image2->PlayAnimation(path);
+    UpdateAnimationPause();
+    UpdateCaption();
 }
 
 void TfrmMiddle::PictureCropped(QSize size)

@@ -143,6 +143,9 @@ public:
     void DeleteShownFile();
     // The file's menu: at the pointer over the picture, else in the middle of the picture.
     void ShowFileMenu();
+    // Asks for a new name of the shown file and renames it in its folder; the caption, the
+    // window's title and stepping follow the new name.
+    void RenameShownFile();
 
     // The shown file's name and the program's, for taskbars and window lists.
     void UpdateWindowTitle();
@@ -169,6 +172,8 @@ private:
     void FormDestroy();
     void InstallKeyFilter(); // keys reach whichever window of the group has the focus
     void ShowPicture(const QString &path, const PictureWithHalves &picture, QSize size);
+    // The shown file was rewritten: its new picture in place, the view kept.
+    void ShowReloaded(const QString &path, const PictureWithHalves &picture, QSize size);
     void ReportFailure(const QString &text); // on the panel and on standard error
     void LayoutPanels();
     void LayoutFullScreen();

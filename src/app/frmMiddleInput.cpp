@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the keyboard and the wheel do, and the commands only they reach: closing, copying,
-// trashing and deleting the shown file, the file's menu from the keyboard.
+// renaming, trashing and deleting the shown file, the file's menu from the keyboard.
 #include "app/Slideshow.h"
 #include "app/ViewerCommands.h"
 #include "app/frmMiddle.h"
 #include "desktop/FileClipboard.h"
+#include "desktop/RenameDialog.h"
 #include "desktop/Trash.h"
 #include "frames/frmBottom.h"
 #include "frames/frmLeft.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <utility>
 
 namespace orrelin {
 
@@ -154,6 +156,26 @@ void TfrmMiddle::RemoveShownFile(const std::function<QString(const QString &)> &
     FileDrop1->Files().append(neighbour);
     FileDrop1Drop();
     Image2->ShowPanelMessage(done.arg(removedName));
+}
+
+void TfrmMiddle::RenameShownFile()
+{
+    if (ImagePath.isEmpty() || KindOf(ImagePath) == PathKind::Missing)
+        return;
+    RenameDialog dialog(ImagePath, this);
+    // Followed before the dialog closes, so the watch on the file never takes the rename for
+    // its removal.
+    dialog.Renamed = [this](const QString &renamed) {
+        const QString old = std::exchange(ImagePath, renamed);
+        Viewer->Renamed(old, renamed);
+        PlaceDue = true;
+        UpdateWindowTitle();
+        UpdateCaption(true);
+        Image2->ShowPanelMessage(QStringLiteral("%1 renamed to %2")
+                                     .arg(QFileInfo(PathForDisplay(old)).fileName(),
+                                          QFileInfo(PathForDisplay(renamed)).fileName()));
+    };
+    dialog.exec();
 }
 
 void TfrmMiddle::ShowFileMenu()

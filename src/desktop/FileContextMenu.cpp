@@ -92,6 +92,11 @@ void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContex
     QObject::connect(copyPath, &QAction::triggered, copyPath, [path] { CopyPathToClipboard(path); });
     menu.addSeparator();
 
+    if (context.Rename) {
+        QAction *rename = menu.addAction(EntryIcon(QStringLiteral("edit-rename"), QStringLiteral("rename")),
+                                         QStringLiteral("Rename\u2026"));
+        QObject::connect(rename, &QAction::triggered, rename, context.Rename);
+    }
     QAction *trash = menu.addAction(EntryIcon(QStringLiteral("user-trash"), QStringLiteral("trash")),
                                     QStringLiteral("Move to Trash"));
     QObject::connect(trash, &QAction::triggered, trash, [=] {

@@ -8,8 +8,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace orrelin {
@@ -25,6 +28,15 @@ Viewing::Viewing(ViewingOptions options, QObject *parent)
         if (path == AwaitedAhead)
             OpenPicture(path, OpeningStep);
     });
+    ShownWatcher = new QFileSystemWatcher(this);
+    connect(ShownWatcher, &QFileSystemWatcher::fileChanged, this, &Viewing::ShownFileTouched);
+    connect(ShownWatcher, &QFileSystemWatcher::directoryChanged, this, &Viewing::ShownFileTouched);
+    ShownCheck.setSingleShot(true);
+    connect(&ShownCheck, &QTimer::timeout, this, &Viewing::CheckShownFile);
+    ShownPoll.setInterval(PollMs);
+    connect(&ShownPoll, &QTimer::timeout, this, &Viewing::CheckShownFile);
+    SettledCheck.setSingleShot(true);
+    connect(&SettledCheck, &QTimer::timeout, this, &Viewing::CheckShownFile);
 }
 
 Viewing::~Viewing()
@@ -32,6 +44,7 @@ Viewing::~Viewing()
     // Decodes under way run on to their end unwatched; nothing is told any more.
     Opening.reset();
     FullLoad.reset();
+    Reload.reset();
 }
 
 std::function<QSize(QSize)> Viewing::ShownSize() const
@@ -109,6 +122,11 @@ void Viewing::Close()
     ShownPath.clear();
     ShownStamp.reset();
     NeighboursDue = false;
+    Reload.reset();
+    ShownFileStamp.reset();
+    ShownCheck.stop();
+    SettledCheck.stop();
+    WatchShownFile(std::nullopt);
 }
 
 bool Viewing::IsOpening() const
@@ -126,9 +144,11 @@ bool Viewing::WaitForFirst(std::chrono::milliseconds timeout)
 
 void Viewing::OpenPicture(const QString &path, int step)
 {
-    // Whatever was asked for before is abandoned: its picture would come too late.
+    // Whatever was asked for before is abandoned: its picture would come too late. So is a new
+    // picture of the file being left.
     Opening.reset();
     AwaitedAhead.clear();
+    Reload.reset();
     AskedPath = path;
     OpeningStep = step;
     Q_EMIT Asked(path);
@@ -141,7 +161,7 @@ void Viewing::OpenPicture(const QString &path, int step)
     std::optional<FileStamp> found;
     if (std::optional<PictureWithHalves> ready = Ahead->Take(path, &found)) {
         const QSize size = ready->Picture.size();
-        ShowOpened(path, *ready, size, found, step, nullptr);
+        ShowOpened(path, *ready, size, found, true, step, nullptr);
         return;
     }
     // The decode takes the file's stamp as it opens it, so that a change made while it runs
@@ -175,19 +195,21 @@ void Viewing::OpeningDecoded()
             AskedPath.clear();
         Q_EMIT Failed(
             OpenFailureMessage(PathForDisplay(QFileInfo(load->Path()).fileName()), failure, first.FullSize));
+        // The picture shown stays: a change of its file meanwhile was not looked at.
+        if (!ShownPath.isEmpty())
+            ShownFileTouched();
         return;
     }
-    std::optional<FileStamp> stamp = first.Stamp;
-    if (stamp && !stamp->Settled(Settle, OpeningAsked))
-        stamp.reset();
+    const bool keep = first.Stamp && first.Stamp->Settled(Settle, OpeningAsked);
     // The picture's own size, not the reduced copy's: the window is the same either way.
     const QString path = load->Path();
-    ShowOpened(path, {std::move(first.Picture), std::move(first.Halves)}, first.FullSize, stamp, OpeningStep,
-               first.Reduced ? std::move(load) : nullptr);
+    ShowOpened(path, {std::move(first.Picture), std::move(first.Halves)}, first.FullSize, first.Stamp, keep,
+               OpeningStep, first.Reduced ? std::move(load) : nullptr);
 }
 
 void Viewing::ShowOpened(const QString &path, const PictureWithHalves &picture, QSize size,
-                         const std::optional<FileStamp> &stamp, int step, std::unique_ptr<PictureLoad> full)
+                         const std::optional<FileStamp> &stamp, bool keep, int step,
+                         std::unique_ptr<PictureLoad> full)
 {
     // Only the picture as decoded: not a reduced copy, and the window checks that it is not
     // an animation's frame or turned, mirrored or cropped since.
@@ -201,9 +223,15 @@ void Viewing::ShowOpened(const QString &path, const PictureWithHalves &picture, 
     AskedPath = path;
     ShownPath = path;
     ShownStep = step;
-    ShownStamp = stamp;
+    ShownStamp = keep ? stamp : std::nullopt;
     ShownKey = picture.Picture.cacheKey();
     NeighboursDue = true;
+    ShownFileStamp = stamp ? stamp : FileStamp::Of(path);
+    ShownGone = false;
+    FailedStamp.reset();
+    FailureReported = false;
+    SettledCheck.stop();
+    WatchShownFile(ShownFileStamp);
     Q_EMIT Show(path, picture, size);
 }
 
@@ -297,6 +325,188 @@ QString Viewing::NeighbourOf(const QString &path)
     const int count = int(names.size());
     const int next = index < 0 ? 0 : (index + 1 < count ? index + 1 : index - 1);
     return next >= 0 && next < count && next != index ? FileListBox1.PathOf(next) : QString();
+}
+
+void Viewing::Renamed(const QString &from, const QString &to)
+{
+    const auto follow = [&](QString &path) {
+        if (path == from)
+            path = to;
+    };
+    follow(ShownPath);
+    follow(AskedPath);
+    follow(StepOrigin);
+    for (QString &given : GivenFiles)
+        follow(given);
+    FileListBox1.Forget();
+    if (ShownPath != to)
+        return;
+    // A rename sets the file's change time alone: its picture is the one shown.
+    const std::optional<FileStamp> now = FileStamp::Of(to);
+    if (now && ShownFileStamp && now->Device == ShownFileStamp->Device && now->Inode == ShownFileStamp->Inode &&
+        now->Size == ShownFileStamp->Size && now->Modified == ShownFileStamp->Modified) {
+        if (ShownStamp == ShownFileStamp)
+            ShownStamp = now;
+        ShownFileStamp = now;
+    }
+    WatchShownFile(now);
+    // A decode of the old name may have lost its file.
+    if (Reload) {
+        Reload.reset();
+        ShownFileTouched();
+    }
+}
+
+bool Viewing::Reloading() const
+{
+    return Reload != nullptr || ShownCheck.isActive();
+}
+
+void Viewing::WatchShownFile(const std::optional<FileStamp> &stamp)
+{
+    if (ShownPath.isEmpty() || !NameableByQt(ShownPath)) {
+        if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
+            ShownWatcher->removePaths(watched);
+        WatchedPath.clear();
+        WatchedInode = 0;
+        // Qt's watcher cannot hold a name that is no UTF-8: such a file is looked at once a second.
+        if (ShownPath.isEmpty())
+            ShownPoll.stop();
+        else
+            ShownPoll.start();
+        return;
+    }
+    ShownPoll.stop();
+    const std::uint64_t inode = stamp ? stamp->Inode : 0;
+    // An editor writes a new file and renames it over the old one: the watch on the old file
+    // would hear nothing more.
+    if (WatchedPath == ShownPath && WatchedInode == inode && (inode == 0 || ShownWatcher->files().contains(ShownPath)))
+        return;
+    if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
+        ShownWatcher->removePaths(watched);
+    // The folder tells of a file renamed over the shown one, or made again after it went.
+    if (const QString folder = SplitPicturePath(ShownPath).Folder; !folder.isEmpty())
+        ShownWatcher->addPath(folder);
+    if (inode != 0)
+        ShownWatcher->addPath(ShownPath);
+    WatchedPath = ShownPath;
+    WatchedInode = inode;
+}
+
+void Viewing::ShownFileTouched()
+{
+    if (!ShownCheck.isActive())
+        BurstBegan.start();
+    ShownCheck.start(int(std::clamp<qint64>(ChangeLatestMs - BurstBegan.elapsed(), 0, ChangeQuietMs)));
+}
+
+void Viewing::CheckShownFile()
+{
+    // A picture being left is looked after no more; the one asked for is watched once it shows.
+    if (ShownPath.isEmpty() || IsOpening())
+        return;
+    bool regular = false;
+    const std::optional<FileStamp> now = FileStamp::Of(ShownPath, &regular);
+    WatchShownFile(regular ? now : std::nullopt);
+    if (!now || !regular) {
+        Reload.reset();
+        SettledCheck.stop();
+        if (!ShownGone) {
+            ShownGone = true;
+            ShownFileStamp.reset();
+            FileListBox1.Forget();
+            Q_EMIT ShownRemoved(ShownPath);
+        }
+        return;
+    }
+    if (!ShownGone && now == ShownFileStamp)
+        return;
+    if (Reload && now == ReloadFrom)
+        return;
+    // The same state of the file did not decode before: only its standing still changes that.
+    if (now == FailedStamp && (FailureReported || !now->Settled(Settle, Clock())))
+        return;
+    ReloadFrom = now;
+    ReloadAsked = Clock();
+    Reload = std::make_unique<PictureLoad>(ShownPath, ShownSize());
+    connect(Reload.get(), &PictureLoad::FirstDecoded, this, &Viewing::ReloadDecoded);
+}
+
+void Viewing::ReloadDecoded()
+{
+    if (!Reload || !Reload->FirstReady())
+        return;
+    PicturePreview first = Reload->TakeFirst();
+    if (first.Failure != OpenFailure::None || first.Picture.isNull()) {
+        Reload.reset();
+        if (first.Failure == OpenFailure::Missing)
+            return; // gone meanwhile: its watch tells
+        const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
+        ReloadFailed(OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), failure, first.FullSize),
+                     first.Stamp ? first.Stamp : ReloadFrom);
+        return;
+    }
+    if (first.Reduced) {
+        // Shown in full only: a reduced copy under a view zoomed in would show a blur at the
+        // wrong place.
+        ReloadSize = first.FullSize;
+        ReloadStamp = first.Stamp;
+        connect(Reload.get(), &PictureLoad::FullDecoded, this, &Viewing::ReloadFullDecoded);
+        Reload->Continue();
+        return;
+    }
+    Reload.reset();
+    ShowReloaded({std::move(first.Picture), std::move(first.Halves)}, first.FullSize, first.Stamp);
+}
+
+void Viewing::ReloadFullDecoded()
+{
+    if (!Reload || !Reload->FullReady())
+        return;
+    const std::unique_ptr<PictureLoad> load = std::move(Reload);
+    PictureWithHalves full = load->TakeFull();
+    if (full.Picture.isNull()) {
+        ReloadFailed(OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), OpenFailure::Damaged),
+                     ReloadStamp);
+        return;
+    }
+    ShowReloaded(full, ReloadSize, ReloadStamp);
+}
+
+void Viewing::ReloadFailed(const QString &text, const std::optional<FileStamp> &stamp)
+{
+    FailedStamp = stamp;
+    FailureReported = false;
+    if (!stamp)
+        return;
+    // A writer still at work leaves a file that does not decode yet: the picture shown stays,
+    // and the file is tried again at its next change, or once it has stood still.
+    const std::int64_t still = Clock() - std::max(stamp->Modified, stamp->Changed);
+    if (still < Settle.count()) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(Settle.count() - still));
+        SettledCheck.start(int(std::min<std::int64_t>(wait.count(), std::numeric_limits<int>::max())));
+        return;
+    }
+    FailureReported = true;
+    Q_EMIT Failed(text);
+}
+
+void Viewing::ShowReloaded(const PictureWithHalves &picture, QSize size, const std::optional<FileStamp> &stamp)
+{
+    // The reduced copy's full decode would bring the old picture back.
+    FullLoad.reset();
+    ShownFileStamp = stamp ? stamp : FileStamp::Of(ShownPath);
+    ShownStamp = stamp && stamp->Settled(Settle, ReloadAsked) ? stamp : std::nullopt;
+    ShownKey = picture.Picture.cacheKey();
+    ShownGone = false;
+    FailedStamp.reset();
+    FailureReported = false;
+    SettledCheck.stop();
+    WatchShownFile(ShownFileStamp);
+    Q_EMIT Reloaded(ShownPath, picture, size);
+    // Written again while it decoded: looked at anew.
+    if (!ShownPath.isEmpty() && FileStamp::Of(ShownPath) != ShownFileStamp)
+        ShownFileTouched();
 }
 
 } // namespace orrelin

@@ -5,15 +5,19 @@
 #include "picture/FolderList.h"
 #include "picture/Halves.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QFileSystemWatcher;
 
 namespace orrelin {
 
@@ -36,8 +40,9 @@ struct ViewingOptions {
 
 // The way from a path to a picture on the screen: the folder list stepped through, the pictures
 // given on the command line, the opening and full decodes of the picture asked for, the decodes
-// ahead of its neighbours and the stamps of their files. It tells its window what to show by
-// signals, on the owner's thread, and never waits for a decode unless asked to.
+// ahead of its neighbours and the stamps of their files. It watches the shown file: rewritten,
+// it is decoded anew and shown in place; gone, the window is told. It tells its window what to
+// show by signals, on the owner's thread, and never waits for a decode unless asked to.
 class Viewing : public QObject {
     Q_OBJECT
 
@@ -97,6 +102,11 @@ public:
     [[nodiscard]] QString NeighbourOf(const QString &path);
     // The folder changed by the program itself: read again at the next step.
     void FolderChanged() { FileListBox1.Forget(); }
+    // The program itself renamed the file at from to to: stepping, the pictures given together
+    // and the watch on the shown file follow the new name.
+    void Renamed(const QString &from, const QString &to);
+    // Whether a change of the shown file is still to be looked at, or its new picture decoded.
+    [[nodiscard]] bool Reloading() const;
 
 Q_SIGNALS:
     // Show picture, decoded from path, in place of the one shown; size is the picture's own, also
@@ -114,19 +124,36 @@ Q_SIGNALS:
     // The picture shown, whose cache key was key as decoded, is being left: Keep takes it back
     // for a step back while it is still that picture.
     void Leaving(qint64 key);
+    // The shown file, path, was rewritten: its new picture, in full, with its own size. A file
+    // that does not decode while it may still be being written changes nothing until it does;
+    // one that has stood still for the settle time is reported by Failed, the picture staying.
+    void Reloaded(const QString &path, const PictureWithHalves &picture, QSize size);
+    // The shown file, path, has gone (deleted or moved away); its picture stays shown, and the
+    // next step goes on from the place it had.
+    void ShownRemoved(const QString &path);
 
 private:
     void OpenFileOrFolder(const QString &path);
     void OpenPicture(const QString &path, int step);
     void StepFrom(int direction, bool fromOutside);
     void OpeningDecoded();
+    // stamp is the file's as decoded; keep says whether the picture may be kept for a step back.
     void ShowOpened(const QString &path, const PictureWithHalves &picture, QSize size,
-                    const std::optional<FileStamp> &stamp, int step, std::unique_ptr<PictureLoad> full);
+                    const std::optional<FileStamp> &stamp, bool keep, int step, std::unique_ptr<PictureLoad> full);
     // The picture a step in direction leads to from the file from: among GivenFiles when from
     // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
     // reported when report is set.
     [[nodiscard]] QString SteppedPath(const QString &from, int direction, bool report);
     [[nodiscard]] std::function<QSize(QSize)> ShownSize() const;
+    // The watch on the shown file, whose stamp is now stamp: its folder, and the file itself while
+    // it is there, on the file that bears its name now.
+    void WatchShownFile(const std::optional<FileStamp> &stamp);
+    void ShownFileTouched();
+    void CheckShownFile();
+    void ReloadDecoded();
+    void ReloadFullDecoded();
+    void ReloadFailed(const QString &text, const std::optional<FileStamp> &stamp);
+    void ShowReloaded(const PictureWithHalves &picture, QSize size, const std::optional<FileStamp> &stamp);
 
     const std::chrono::nanoseconds Settle;
     const WallClock Clock;
@@ -146,6 +173,28 @@ private:
     bool NeighboursDue = false;          // a new picture is shown; its neighbours are decoded after its paint
     static constexpr int NeighboursDelayMs = 250;
     static constexpr int StepNeighboursDelayMs = 40;
+
+    QFileSystemWatcher *ShownWatcher = nullptr;
+    QString WatchedPath;
+    std::uint64_t WatchedInode = 0;          // the file the watch holds; 0 while none is there
+    std::optional<FileStamp> ShownFileStamp; // the shown file as its picture was decoded
+    bool ShownGone = false;                  // reported gone, and not back since
+    QTimer ShownCheck;                       // a burst of changes is looked at once
+    QElapsedTimer BurstBegan;
+    QTimer ShownPoll;                        // for a name Qt's watcher cannot hold
+    QTimer SettledCheck;                     // a failed decode is tried again once its file stands still
+    std::unique_ptr<PictureLoad> Reload;     // the shown file's new picture, while it decodes
+    std::optional<FileStamp> ReloadFrom;     // the file as it was when that decode was asked for
+    std::int64_t ReloadAsked = 0;            // by Clock
+    QSize ReloadSize;                        // the picture's own size, while its full decode runs
+    std::optional<FileStamp> ReloadStamp;    // the file as that decode opened it
+    std::optional<FileStamp> FailedStamp;    // the state of the file that did not decode
+    bool FailureReported = false;
+    // A writer's burst is looked at once it pauses for ChangeQuietMs, and never later than
+    // ChangeLatestMs after it began: the new picture shows within a second.
+    static constexpr int ChangeQuietMs = 150;
+    static constexpr int ChangeLatestMs = 600;
+    static constexpr int PollMs = 1000;
 };
 
 } // namespace orrelin

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -325,6 +326,32 @@ QString RemoveFile(const QString &path)
     if (::unlink(PathBytes(path).constData()) == 0)
         return {};
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+int RenameFile(const QString &from, const QString &to)
+{
+    const QByteArray source = PathBytes(from);
+    const QByteArray target = PathBytes(to);
+    // On a file system that ignores case, "Photo.jpg" names "photo.jpg" itself, which is taken.
+    struct stat sourceStat {};
+    struct stat targetStat {};
+    if (from != to && from.compare(to, Qt::CaseInsensitive) == 0 &&
+        ::lstat(source.constData(), &sourceStat) == 0 && ::lstat(target.constData(), &targetStat) == 0 &&
+        sourceStat.st_dev == targetStat.st_dev && sourceStat.st_ino == targetStat.st_ino)
+        return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // NFS knows no RENAME_NOREPLACE; a hard link cannot take a name that is taken either.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (::unlink(source.constData()) != 0) {
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    return 0;
 }
 
 } // namespace orrelin

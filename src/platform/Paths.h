@@ -92,5 +92,9 @@ enum class PathKind { Missing, File, Folder, Other };
 [[nodiscard]] bool OpenForReading(QFile &file, const QString &path);
 // Removes the file at path for good; empty when done, else the system's words for why not.
 [[nodiscard]] QString RemoveFile(const QString &path);
+// Gives the file at from the path to, never taking the place of a file that is there, not even
+// one made a moment before; 0 when done, else the errno (EEXIST when to is taken). A change of
+// case alone renames the file in place where the file system ignores case.
+[[nodiscard]] int RenameFile(const QString &from, const QString &to);
 
 } // namespace orrelin

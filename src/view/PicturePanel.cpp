@@ -62,6 +62,20 @@ void PicturePanel::ShowFullPicture(const PictureWithHalves &full)
     update();
 }
 
+void PicturePanel::ReloadPicture(const PictureWithHalves &picture)
+{
+    const QSize before = CurrentImage ? CurrentImage->size() : QSize();
+    const QSize after = picture.Picture.size();
+    if (!before.isEmpty() && before != after) {
+        PanX = PanX * after.width() / before.width();
+        PanY = PanY * after.height() / before.height();
+    }
+    StopAnimation();
+    CurrentImage = picture.Picture;
+    Image2Levels.Adopt(*CurrentImage, picture.Halves);
+    update();
+}
+
 void PicturePanel::ClearPicture()
 {
     StopAnimation();

@@ -48,6 +48,9 @@ public:
     void ShowPicture(const PictureWithHalves &picture);
     // The full picture in place of the reduced copy shown; an empty one keeps the copy.
     void ShowFullPicture(const PictureWithHalves &full);
+    // The shown file's new picture in place of its old one, the view kept: the same zoom, and
+    // the pan at the same place in proportion when the size changed.
+    void ReloadPicture(const PictureWithHalves &picture);
     // The panel shows no picture.
     void ClearPicture();
     // The shown picture and its halved copies, handed over while it is the one with cacheKey key

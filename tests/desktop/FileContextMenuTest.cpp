@@ -143,6 +143,22 @@ TEST_F(FileContextMenuTest, NamesFollowTheLocaleAndAFileWithoutApplicationsHasNo
               (QStringList{"Show in Folder", "Copy", "Copy Path", "Move to Trash", "Properties"}));
 }
 
+TEST_F(FileContextMenuTest, RenameIsOfferedBesideTheTrashWhenTheWindowCanFollowIt)
+{
+    FileMenuContext context = Context();
+    int renames = 0;
+    context.Rename = [&] { ++renames; };
+    QMenu menu;
+    BuildFileContextMenu(menu, Picture, context);
+    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Show in Folder", "Copy", "Copy Path",
+                                        "Rename\u2026", "Move to Trash", "Properties"}));
+    QAction *rename = Entry(menu, QStringLiteral("Rename\u2026"));
+    ASSERT_TRUE(rename);
+    EXPECT_FALSE(rename->icon().pixmap(16, 16).isNull());
+    rename->trigger();
+    EXPECT_EQ(renames, 1);
+}
+
 TEST_F(FileContextMenuTest, OpenWithGivesTheApplicationTheFileAsOneArgument)
 {
     const char *names[] = {"a b.png",      "it's \"q\".png", "$(touch pwned).png",

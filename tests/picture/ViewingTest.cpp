@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/inotify.h>
@@ -71,6 +72,8 @@ struct Screen {
     int FullShown = 0;
     QStringList Failures;
     QStringList FolderFailures;
+    int Reloaded = 0;
+    QStringList Removed;
 };
 
 class ViewingTest : public ::testing::Test {
@@ -86,11 +89,13 @@ protected:
 
     // A viewing that shows into Seen, and keeps the picture left as a window does while it is
     // the one shown.
-    void Start(WallClock clock = FarFuture, std::function<QSize(QSize)> shownSize = {})
+    void Start(WallClock clock = FarFuture, std::function<QSize(QSize)> shownSize = {},
+               std::chrono::nanoseconds settle = SettleTime)
     {
         ViewingOptions options;
         options.Folder = Dir.path();
         options.Clock = std::move(clock);
+        options.Settle = settle;
         options.Stamps = [this](const QString &path) {
             ++StampReads;
             return FileStamp::Of(path);
@@ -118,6 +123,15 @@ protected:
                          [this](const QString &text) { Seen.Failures.append(text); });
         QObject::connect(Viewer.get(), &Viewing::FolderFailed,
                          [this](const QString &text) { Seen.FolderFailures.append(text); });
+        QObject::connect(Viewer.get(), &Viewing::Reloaded,
+                         [this](const QString &path, const PictureWithHalves &p, QSize size) {
+                             Seen.Path = path;
+                             Seen.Picture = p.Picture;
+                             Seen.Size = size;
+                             ++Seen.Reloaded;
+                         });
+        QObject::connect(Viewer.get(), &Viewing::ShownRemoved,
+                         [this](const QString &path) { Seen.Removed.append(path); });
     }
 
     QString Picture(const char *name, QSize size = {20, 10}, QColor colour = Qt::red)
@@ -385,6 +399,250 @@ TEST_F(ViewingTest, TheNeighbourOfARemovedPictureIsTheNextOrAtTheEndThePrevious)
     QFile::remove(c);
     Viewer->FolderChanged();
     EXPECT_EQ(Viewer->NeighbourOf(a), QString());
+}
+
+// The ways a picture is written anew: an editor saving in place, one writing a new file and
+// renaming it over the old, one removing the old first, and a copy that keeps the old file's
+// time (its size the same too, as a BMP of the same size is).
+enum class Rewrite { InPlace, RenamedOver, RemovedThenWritten, KeepingItsTime };
+
+QImage Filled(QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+void WriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST_F(ViewingTest, ARewrittenPictureIsShownAnewWhicheverWayItWasWritten)
+{
+    const struct {
+        const char *Name;
+        Rewrite How;
+    } cases[] = {
+        {"in place", Rewrite::InPlace},
+        {"renamed over", Rewrite::RenamedOver},
+        {"removed, then written", Rewrite::RemovedThenWritten},
+        {"keeping its time", Rewrite::KeepingItsTime},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Picture("a.bmp", {20, 10}, Qt::red);
+        Seen = {};
+        Start();
+        Viewer->Open(path);
+        ASSERT_TRUE(WaitWhileOpening());
+        // Twice: the watch follows the file that bears the name after the first time, and the
+        // second picture comes with its own size.
+        const std::pair<QColor, QSize> rewrites[] = {{Qt::blue, {20, 10}}, {Qt::green, {30, 16}}};
+        for (const auto &[colour, size] : rewrites) {
+            const int before = Seen.Reloaded;
+            const QByteArray bytes = test::Encoded(Filled(size, colour), "bmp");
+            struct stat old {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &old), 0);
+            switch (c.How) {
+            case Rewrite::InPlace:
+                WriteInPlace(path, bytes);
+                break;
+            case Rewrite::RenamedOver: {
+                const QString written = Dir.filePath(QStringLiteral(".a.bmp.part"));
+                WriteInPlace(written, bytes);
+                ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+                break;
+            }
+            case Rewrite::RemovedThenWritten:
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !Seen.Removed.isEmpty(); }, 20000));
+                EXPECT_EQ(Seen.Removed.back(), path);
+                WriteInPlace(path, bytes);
+                break;
+            case Rewrite::KeepingItsTime: {
+                WriteInPlace(path, bytes);
+                if (size == QSize(20, 10)) {
+                    const timespec times[] = {old.st_atim, old.st_mtim};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+                }
+                break;
+            }
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.Reloaded == before + 1; }, 20000));
+            EXPECT_EQ(Seen.Path, path);
+            EXPECT_EQ(Seen.Size, size);
+            EXPECT_EQ(Seen.Picture.pixelColor(5, 5), colour);
+        }
+        EXPECT_EQ(Seen.Shown, 1) << "reloaded in place, not opened again";
+        EXPECT_TRUE(Seen.Failures.isEmpty());
+        EXPECT_EQ(Viewer->Shown(), path);
+        Viewer.reset();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(ViewingTest, ARewrittenLargePictureComesInFullNeverAsAReducedCopy)
+{
+    const QString path = Picture("large.jpg", {800, 600}, Qt::green);
+    Start(FarFuture, [](QSize full) { return full / 4; });
+    Viewer->Open(path);
+    ASSERT_TRUE(WaitWhileOpening());
+    ASSERT_EQ(Seen.Picture.size(), QSize(200, 150));
+    WriteInPlace(path, test::Encoded(Filled({800, 600}, Qt::blue), "jpg"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.Reloaded == 1; }, 20000));
+    EXPECT_EQ(Seen.Picture.size(), QSize(800, 600));
+    EXPECT_EQ(Seen.Size, QSize(800, 600));
+    const QColor middle = Seen.Picture.pixelColor(400, 300);
+    EXPECT_TRUE(middle.blue() > 200 && middle.red() < 50 && middle.green() < 50) << middle.name().toStdString();
+    EXPECT_FALSE(Viewer->FullPending()) << "the old picture's full decode is not awaited";
+    Viewer->JoinFull();
+    EXPECT_EQ(Seen.FullShown, 0);
+}
+
+TEST_F(ViewingTest, AHalfWrittenPictureLeavesTheShownOneWhileItsWriterMayBeAtWork)
+{
+    const QByteArray whole = test::Encoded(Filled({64, 64}, Qt::blue), "png");
+    const QByteArray half = whole.left(whole.size() / 2);
+    const struct {
+        const char *Name;
+        WallClock Clock;
+        std::chrono::nanoseconds Settle;
+        bool Said;
+    } cases[] = {
+        {"written a moment ago: tried again once whole", SystemWallClock, std::chrono::hours(1), false},
+        {"standing still for long: said", FarFuture, SettleTime, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Picture("a.png", {64, 64}, Qt::red);
+        Seen = {};
+        Start(c.Clock, {}, c.Settle);
+        Viewer->Open(path);
+        ASSERT_TRUE(WaitWhileOpening());
+        OpenCount opens(path);
+        ASSERT_TRUE(opens.Watching);
+        WriteInPlace(path, half);
+        const int written = opens();
+        // Tried: the file was opened by the decode, which is over.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opens() > written && !Viewer->Reloading(); }, 20000));
+        if (c.Said) {
+            EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open a.png: damaged")});
+        } else {
+            EXPECT_TRUE(Seen.Failures.isEmpty());
+        }
+        EXPECT_EQ(Seen.Reloaded, 0);
+        EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::red)) << "the picture shown stays";
+
+        WriteInPlace(path, whole);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.Reloaded == 1; }, 20000));
+        EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(Seen.Failures.size(), c.Said ? 1 : 0);
+        Viewer.reset();
+    }
+}
+
+TEST_F(ViewingTest, ADeletedPictureIsSaidAndTheNextStepGoesOnFromItsPlace)
+{
+    const struct {
+        int Direction;
+        const char *Expected;
+    } cases[] = {{+1, "c.png"}, {-1, "a.png"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Direction);
+        Picture("a.png");
+        const QString b = Picture("b.png", {20, 10}, Qt::blue);
+        Picture("c.png");
+        Seen = {};
+        Start();
+        Viewer->Open(b);
+        ASSERT_TRUE(WaitWhileOpening());
+        ASSERT_TRUE(QFile::remove(b));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Seen.Removed.isEmpty(); }, 20000));
+        EXPECT_EQ(Seen.Removed, QStringList{b});
+        EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue)) << "its picture stays until a step";
+        Viewer->Step(c.Direction);
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(Seen.Path, Dir.filePath(QString::fromLatin1(c.Expected)));
+        EXPECT_TRUE(Seen.Failures.isEmpty());
+    }
+}
+
+// A picture kept for a step back, or decoded ahead, whose file changed meanwhile, even to the
+// same size and time, is decoded anew.
+TEST_F(ViewingTest, APictureHeldForLaterIsNotShownOnceItsFileChanged)
+{
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "kept for a step back");
+        const QString a = Picture("a.bmp", {20, 10}, Qt::red);
+        const QString b = Picture("b.bmp", {20, 10}, Qt::green);
+        Seen = {};
+        Start();
+        Viewer->Open(a);
+        ASSERT_TRUE(WaitWhileOpening());
+        Viewer->Step(+1);
+        ASSERT_TRUE(WaitWhileOpening());
+        ASSERT_EQ(Seen.Path, b);
+        if (ahead) {
+            Viewer->NeighboursAhead().Want({});
+            Viewer->DecodeNeighboursAhead();
+            ASSERT_TRUE(WaitForNeighbours());
+        }
+        struct stat old {};
+        ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &old), 0);
+        WriteInPlace(a, test::Encoded(Filled({20, 10}, Qt::blue), "bmp"));
+        const timespec times[] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), times, 0), 0);
+        OpenCount opens(a);
+        ASSERT_TRUE(opens.Watching);
+        Viewer->Step(-1);
+        ASSERT_TRUE(WaitWhileOpening());
+        EXPECT_EQ(Seen.Path, a);
+        EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue));
+        EXPECT_EQ(opens(), 1);
+        Viewer.reset();
+    }
+}
+
+TEST_F(ViewingTest, SteppingGoesOnFromARenamedPictureAndItsChangesStillShow)
+{
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given ? "pictures given together" : "a folder");
+        const QString a = Picture("a.png");
+        const QString b = Picture("b.png", {20, 10}, Qt::blue);
+        const QString c = Picture("c.png");
+        const QString z = Dir.filePath(QStringLiteral("z.png"));
+        Seen = {};
+        Start();
+        if (given)
+            Viewer->OpenGiven({b, c, a});
+        else
+            Viewer->Open(b);
+        ASSERT_TRUE(WaitWhileOpening());
+        ASSERT_EQ(RenameFile(b, z), 0);
+        Viewer->Renamed(b, z);
+        EXPECT_EQ(Viewer->Shown(), z);
+
+        WriteInPlace(z, test::Encoded(Filled({20, 10}, Qt::green), "png"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.Reloaded == 1; }, 20000));
+        EXPECT_EQ(Seen.Path, z);
+        EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::green));
+        EXPECT_TRUE(Seen.Removed.isEmpty()) << "a rename of the program's own is no removal";
+
+        // In the folder, z comes last; given together, it keeps b's place.
+        const QStringList expected = given ? QStringList{c, a, z} : QStringList{a, c, z};
+        QStringList visited;
+        for (int n = 0; n < 3; ++n) {
+            Viewer->Step(+1);
+            ASSERT_TRUE(WaitWhileOpening());
+            visited.append(Seen.Path);
+        }
+        EXPECT_EQ(visited, expected);
+        Viewer.reset();
+        ASSERT_TRUE(QFile::remove(z));
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,6 +262,48 @@ TEST(PathsTest, AFileNamedInLatin1IsFoundListedAndOpenedByItsBytes)
     QFile missing;
     EXPECT_FALSE(OpenForReading(missing, dir.path() + u'/' + PathFromBytes("caf\xE8.png")));
     EXPECT_FALSE(missing.isOpen());
+}
+
+TEST(PathsTest, ARenameNeverTakesThePlaceOfAnotherFile)
+{
+    const struct {
+        const char *Case;
+        QByteArray From;
+        QByteArray To;
+        int Error;
+    } cases[] = {
+        {"a free name", "a.png", "b.png", 0},
+        {"a name that is taken", "a.png", "taken.png", EEXIST},
+        {"a second name of the same file", "a.png", "link.png", EEXIST},
+        {"a file that has gone", "gone.png", "b.png", ENOENT},
+        {"from bytes that are no UTF-8", "caf\xE9.png", "cafe.png", 0},
+        {"to bytes that are no UTF-8", "a.png", "caf\xE9.png", 0},
+        {"case alone, to a free name", "a.png", "A.png", 0},
+        {"case alone, where another file has that name", "taken.png", "Taken.png", EEXIST},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        QTemporaryDir dir;
+        const test::EmptiedAtEnd emptied(dir.path());
+        for (const QByteArray &name : {QByteArray("a.png"), QByteArray("caf\xE9.png")})
+            ASSERT_FALSE(test::WriteRawFile(dir.path(), name, "moved").isEmpty());
+        ASSERT_FALSE(test::WriteRawFile(dir.path(), "taken.png", "taken").isEmpty());
+        ASSERT_FALSE(test::WriteRawFile(dir.path(), "Taken.png", "Taken").isEmpty());
+        const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+        ASSERT_EQ(::link(folder + "a.png", folder + "link.png"), 0);
+        const QString from = dir.path() + u'/' + PathFromBytes(c.From);
+        const QString to = dir.path() + u'/' + PathFromBytes(c.To);
+        const QByteArray before = test::ReadRawFile(folder + c.To);
+
+        EXPECT_EQ(RenameFile(from, to), c.Error);
+        if (c.Error == 0) {
+            EXPECT_EQ(test::ReadRawFile(folder + c.To), "moved");
+            EXPECT_EQ(KindOf(from), PathKind::Missing);
+        } else {
+            EXPECT_EQ(test::ReadRawFile(folder + c.To), before) << "left as it was";
+            EXPECT_EQ(KindOf(from) == PathKind::File, c.Error != ENOENT);
+        }
+    }
 }
 
 } // namespace
