@@ -28,13 +28,13 @@ Viewing::Viewing(ViewingOptions options, QObject *parent)
         if (path == AwaitedAhead)
             OpenPicture(path, OpeningStep);
     });
-    ShownWatcher = new QFileSystemWatcher(this);
-    connect(ShownWatcher, &QFileSystemWatcher::fileChanged, this, &Viewing::ShownFileTouched);
-    connect(ShownWatcher, &QFileSystemWatcher::directoryChanged, this, &Viewing::ShownFileTouched);
     ShownCheck.setSingleShot(true);
     connect(&ShownCheck, &QTimer::timeout, this, &Viewing::CheckShownFile);
     ShownPoll.setInterval(PollMs);
-    connect(&ShownPoll, &QTimer::timeout, this, &Viewing::CheckShownFile);
+    connect(&ShownPoll, &QTimer::timeout, this, [this] {
+        if (!ShownPath.isEmpty() && FileStamp::Of(ShownPath) != LastSeenStamp)
+            ShownFileTouched();
+    });
     SettledCheck.setSingleShot(true);
     connect(&SettledCheck, &QTimer::timeout, this, &Viewing::CheckShownFile);
 }
@@ -227,6 +227,7 @@ void Viewing::ShowOpened(const QString &path, const PictureWithHalves &picture, 
     ShownKey = picture.Picture.cacheKey();
     NeighboursDue = true;
     ShownFileStamp = stamp ? stamp : FileStamp::Of(path);
+    LastSeenStamp = ShownFileStamp;
     ShownGone = false;
     FailedStamp.reset();
     FailureReported = false;
@@ -348,6 +349,7 @@ void Viewing::Renamed(const QString &from, const QString &to)
         if (ShownStamp == ShownFileStamp)
             ShownStamp = now;
         ShownFileStamp = now;
+        LastSeenStamp = now;
     }
     WatchShownFile(now);
     // A decode of the old name may have lost its file.
@@ -362,35 +364,46 @@ bool Viewing::Reloading() const
     return Reload != nullptr || ShownCheck.isActive();
 }
 
+bool Viewing::ReloadWaits() const
+{
+    return FailedStamp.has_value() && !FailureReported && !Reloading();
+}
+
 void Viewing::WatchShownFile(const std::optional<FileStamp> &stamp)
 {
-    if (ShownPath.isEmpty() || !NameableByQt(ShownPath)) {
-        if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
-            ShownWatcher->removePaths(watched);
-        WatchedPath.clear();
-        WatchedInode = 0;
-        // Qt's watcher cannot hold a name that is no UTF-8: such a file is looked at once a second.
-        if (ShownPath.isEmpty())
-            ShownPoll.stop();
-        else
-            ShownPoll.start();
-        return;
-    }
-    ShownPoll.stop();
+    // Besides the watch, the file is looked at once a second: Qt's watcher cannot hold a name
+    // that is no UTF-8, hears nothing on a network file system, and falls back to comparing
+    // times and sizes once the system's watches run out.
+    if (ShownPath.isEmpty())
+        ShownPoll.stop();
+    else if (!ShownPoll.isActive())
+        ShownPoll.start();
     const std::uint64_t inode = stamp ? stamp->Inode : 0;
+    const bool watchable = !ShownPath.isEmpty() && NameableByQt(ShownPath);
     // An editor writes a new file and renames it over the old one: the watch on the old file
     // would hear nothing more.
-    if (WatchedPath == ShownPath && WatchedInode == inode && (inode == 0 || ShownWatcher->files().contains(ShownPath)))
+    if (WatchedPath == ShownPath && WatchedInode == inode &&
+        (!watchable || inode == 0 || (ShownWatcher && ShownWatcher->files().contains(ShownPath))))
         return;
-    if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
-        ShownWatcher->removePaths(watched);
+    if (ShownWatcher) {
+        if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
+            ShownWatcher->removePaths(watched);
+    }
+    WatchedPath = ShownPath;
+    WatchedInode = inode;
+    if (!watchable)
+        return;
+    // Made at the first picture: a watcher holds one of the system's few inotify instances.
+    if (!ShownWatcher) {
+        ShownWatcher = new QFileSystemWatcher(this);
+        connect(ShownWatcher, &QFileSystemWatcher::fileChanged, this, &Viewing::ShownFileTouched);
+        connect(ShownWatcher, &QFileSystemWatcher::directoryChanged, this, &Viewing::ShownFileTouched);
+    }
     // The folder tells of a file renamed over the shown one, or made again after it went.
     if (const QString folder = SplitPicturePath(ShownPath).Folder; !folder.isEmpty())
         ShownWatcher->addPath(folder);
     if (inode != 0)
         ShownWatcher->addPath(ShownPath);
-    WatchedPath = ShownPath;
-    WatchedInode = inode;
 }
 
 void Viewing::ShownFileTouched()
@@ -407,6 +420,7 @@ void Viewing::CheckShownFile()
         return;
     bool regular = false;
     const std::optional<FileStamp> now = FileStamp::Of(ShownPath, &regular);
+    LastSeenStamp = now;
     WatchShownFile(regular ? now : std::nullopt);
     if (!now || !regular) {
         Reload.reset();
@@ -496,6 +510,7 @@ void Viewing::ShowReloaded(const PictureWithHalves &picture, QSize size, const s
     // The reduced copy's full decode would bring the old picture back.
     FullLoad.reset();
     ShownFileStamp = stamp ? stamp : FileStamp::Of(ShownPath);
+    LastSeenStamp = ShownFileStamp;
     ShownStamp = stamp && stamp->Settled(Settle, ReloadAsked) ? stamp : std::nullopt;
     ShownKey = picture.Picture.cacheKey();
     ShownGone = false;

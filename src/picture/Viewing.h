@@ -107,6 +107,9 @@ public:
     void Renamed(const QString &from, const QString &to);
     // Whether a change of the shown file is still to be looked at, or its new picture decoded.
     [[nodiscard]] bool Reloading() const;
+    // Whether the shown file was rewritten but did not decode, and waits to be tried again at its
+    // next change or once it has stood still, the picture shown staying meanwhile.
+    [[nodiscard]] bool ReloadWaits() const;
 
 Q_SIGNALS:
     // Show picture, decoded from path, in place of the one shown; size is the picture's own, also
@@ -178,10 +181,11 @@ private:
     QString WatchedPath;
     std::uint64_t WatchedInode = 0;          // the file the watch holds; 0 while none is there
     std::optional<FileStamp> ShownFileStamp; // the shown file as its picture was decoded
+    std::optional<FileStamp> LastSeenStamp;  // the shown file as last looked at
     bool ShownGone = false;                  // reported gone, and not back since
     QTimer ShownCheck;                       // a burst of changes is looked at once
     QElapsedTimer BurstBegan;
-    QTimer ShownPoll;                        // for a name Qt's watcher cannot hold
+    QTimer ShownPoll;                        // where the watch hears nothing
     QTimer SettledCheck;                     // a failed decode is tried again once its file stands still
     std::unique_ptr<PictureLoad> Reload;     // the shown file's new picture, while it decodes
     std::optional<FileStamp> ReloadFrom;     // the file as it was when that decode was asked for

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
 #include "desktop/RenameDialog.h"
+#include "platform/Paths.h"
 #include "skin/Skin.h"
 #include "view/PicturePanel.h"
 
@@ -182,7 +183,7 @@ TEST_F(ChangedOnDiskTest, RenamingTheShownFileCarriesTheCaptionTitleAndStepping)
     EXPECT_EQ(Middle->ImagePath, z);
     EXPECT_EQ(KindOf(z), PathKind::File);
     EXPECT_EQ(KindOf(b), PathKind::Missing);
-    EXPECT_EQ(Middle->windowTitle(), QStringLiteral("z.png \u2014 Orrelin"));
+    EXPECT_EQ(Middle->window()->windowTitle(), QStringLiteral("z.png \u2014 Orrelin"));
     EXPECT_TRUE(CaptionBecomes(QStringLiteral("z.png (3/3) 200x100 100%")));
     EXPECT_EQ(Middle->Image2->PanelMessage(), u"b.png renamed to z.png");
     EXPECT_EQ(Middle->Image2->CurrentImage->pixelColor(0, 0), QColor(Qt::green)) << "the same picture";

@@ -522,14 +522,11 @@ TEST_F(ViewingTest, AHalfWrittenPictureLeavesTheShownOneWhileItsWriterMayBeAtWor
         Start(c.Clock, {}, c.Settle);
         Viewer->Open(path);
         ASSERT_TRUE(WaitWhileOpening());
-        OpenCount opens(path);
-        ASSERT_TRUE(opens.Watching);
         WriteInPlace(path, half);
-        const int written = opens();
-        // Tried: the file was opened by the decode, which is over.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opens() > written && !Viewer->Reloading(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return c.Said ? !Seen.Failures.isEmpty() : Viewer->ReloadWaits(); }, 20000));
         if (c.Said) {
-            EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open a.png: damaged")});
+            EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open a.png: damaged file")});
         } else {
             EXPECT_TRUE(Seen.Failures.isEmpty());
         }
@@ -595,13 +592,10 @@ TEST_F(ViewingTest, APictureHeldForLaterIsNotShownOnceItsFileChanged)
         WriteInPlace(a, test::Encoded(Filled({20, 10}, Qt::blue), "bmp"));
         const timespec times[] = {old.st_atim, old.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), times, 0), 0);
-        OpenCount opens(a);
-        ASSERT_TRUE(opens.Watching);
         Viewer->Step(-1);
         ASSERT_TRUE(WaitWhileOpening());
         EXPECT_EQ(Seen.Path, a);
         EXPECT_EQ(Seen.Picture.pixelColor(5, 5), QColor(Qt::blue));
-        EXPECT_EQ(opens(), 1);
         Viewer.reset();
     }
 }

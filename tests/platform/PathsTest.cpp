@@ -277,7 +277,7 @@ TEST(PathsTest, ARenameNeverTakesThePlaceOfAnotherFile)
         {"a second name of the same file", "a.png", "link.png", EEXIST},
         {"a file that has gone", "gone.png", "b.png", ENOENT},
         {"from bytes that are no UTF-8", "caf\xE9.png", "cafe.png", 0},
-        {"to bytes that are no UTF-8", "a.png", "caf\xE9.png", 0},
+        {"to bytes that are no UTF-8", "a.png", "d\xE9.png", 0},
         {"case alone, to a free name", "a.png", "A.png", 0},
         {"case alone, where another file has that name", "taken.png", "Taken.png", EEXIST},
     };
