@@ -87,8 +87,8 @@ TfrmMiddle::TfrmMiddle(StartOptions options) : Form(nullptr), Start(std::move(op
     connect(Viewer, &Viewing::Reloaded, this, &TfrmMiddle::ShowReloaded);
     connect(Viewer, &Viewing::ShownRemoved, this, [this](const QString &path) {
         if (path == ImagePath)
-            Image2->ShowPanelMessage(
-                QStringLiteral("%1 was deleted or moved away").arg(QFileInfo(PathForDisplay(path)).fileName()));
+            Image2->ShowPanelMessage(QStringLiteral("%1 was deleted or moved away")
+                                         .arg(QFileInfo(PathForDisplay(path)).fileName()));
     });
     connect(Viewer, &Viewing::FolderFailed, this, [this](const QString &text) { ShowErrorBox(this, text); });
     FormCreate();

@@ -50,7 +50,7 @@ RenameResult RenameInPlace(const QString &path, const QString &newName)
         return {{}, QStringLiteral("\"%1\" names a folder, not a file.").arg(newName)};
     if (newName == parts.Name)
         return {};
-    const QString target = parts.Folder.isEmpty()       ? newName
+    const QString target = parts.Folder.isEmpty()        ? newName
                            : parts.Folder.endsWith(u'/') ? parts.Folder + newName
                                                          : parts.Folder + u'/' + newName;
     const int error = RenameFile(path, target);
@@ -59,7 +59,9 @@ RenameResult RenameInPlace(const QString &path, const QString &newName)
         return {target, {}};
     case EEXIST:
     case ENOTEMPTY:
-        return {{}, QStringLiteral("A file named %1 is already in this folder; nothing was renamed.").arg(newShown)};
+        return {
+            {},
+            QStringLiteral("A file named %1 is already in this folder; nothing was renamed.").arg(newShown)};
     case EACCES:
     case EPERM:
     case EROFS:
@@ -72,7 +74,8 @@ RenameResult RenameInPlace(const QString &path, const QString &newName)
         return {{}, QStringLiteral("Cannot rename %1: the new name is too long.").arg(oldShown)};
     default:
         return {{},
-                QStringLiteral("Cannot rename %1: %2").arg(oldShown, QString::fromLocal8Bit(std::strerror(error)))};
+                QStringLiteral("Cannot rename %1: %2")
+                    .arg(oldShown, QString::fromLocal8Bit(std::strerror(error)))};
     }
 }
 

@@ -344,8 +344,9 @@ void Viewing::Renamed(const QString &from, const QString &to)
         return;
     // A rename sets the file's change time alone: its picture is the one shown.
     const std::optional<FileStamp> now = FileStamp::Of(to);
-    if (now && ShownFileStamp && now->Device == ShownFileStamp->Device && now->Inode == ShownFileStamp->Inode &&
-        now->Size == ShownFileStamp->Size && now->Modified == ShownFileStamp->Modified) {
+    if (now && ShownFileStamp && now->Device == ShownFileStamp->Device &&
+        now->Inode == ShownFileStamp->Inode && now->Size == ShownFileStamp->Size &&
+        now->Modified == ShownFileStamp->Modified) {
         if (ShownStamp == ShownFileStamp)
             ShownStamp = now;
         ShownFileStamp = now;
@@ -386,7 +387,8 @@ void Viewing::WatchShownFile(const std::optional<FileStamp> &stamp)
         (!watchable || inode == 0 || (ShownWatcher && ShownWatcher->files().contains(ShownPath))))
         return;
     if (ShownWatcher) {
-        if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories(); !watched.isEmpty())
+        if (const QStringList watched = ShownWatcher->files() + ShownWatcher->directories();
+            !watched.isEmpty())
             ShownWatcher->removePaths(watched);
     }
     WatchedPath = ShownPath;
@@ -456,8 +458,9 @@ void Viewing::ReloadDecoded()
         if (first.Failure == OpenFailure::Missing)
             return; // gone meanwhile: its watch tells
         const OpenFailure failure = first.Failure != OpenFailure::None ? first.Failure : OpenFailure::Damaged;
-        ReloadFailed(OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), failure, first.FullSize),
-                     first.Stamp ? first.Stamp : ReloadFrom);
+        ReloadFailed(
+            OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), failure, first.FullSize),
+            first.Stamp ? first.Stamp : ReloadFrom);
         return;
     }
     if (first.Reduced) {
@@ -480,8 +483,9 @@ void Viewing::ReloadFullDecoded()
     const std::unique_ptr<PictureLoad> load = std::move(Reload);
     PictureWithHalves full = load->TakeFull();
     if (full.Picture.isNull()) {
-        ReloadFailed(OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), OpenFailure::Damaged),
-                     ReloadStamp);
+        ReloadFailed(
+            OpenFailureMessage(PathForDisplay(QFileInfo(ShownPath).fileName()), OpenFailure::Damaged),
+            ReloadStamp);
         return;
     }
     ShowReloaded(full, ReloadSize, ReloadStamp);
@@ -497,7 +501,8 @@ void Viewing::ReloadFailed(const QString &text, const std::optional<FileStamp> &
     // and the file is tried again at its next change, or once it has stood still.
     const std::int64_t still = Clock() - std::max(stamp->Modified, stamp->Changed);
     if (still < Settle.count()) {
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(Settle.count() - still));
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(std::chrono::nanoseconds(Settle.count() - still));
         SettledCheck.start(int(std::min<std::int64_t>(wait.count(), std::numeric_limits<int>::max())));
         return;
     }
@@ -505,7 +510,8 @@ void Viewing::ReloadFailed(const QString &text, const std::optional<FileStamp> &
     Q_EMIT Failed(text);
 }
 
-void Viewing::ShowReloaded(const PictureWithHalves &picture, QSize size, const std::optional<FileStamp> &stamp)
+void Viewing::ShowReloaded(const PictureWithHalves &picture, QSize size,
+                           const std::optional<FileStamp> &stamp)
 {
     // The reduced copy's full decode would bring the old picture back.
     FullLoad.reset();

@@ -142,7 +142,8 @@ private:
     void OpeningDecoded();
     // stamp is the file's as decoded; keep says whether the picture may be kept for a step back.
     void ShowOpened(const QString &path, const PictureWithHalves &picture, QSize size,
-                    const std::optional<FileStamp> &stamp, bool keep, int step, std::unique_ptr<PictureLoad> full);
+                    const std::optional<FileStamp> &stamp, bool keep, int step,
+                    std::unique_ptr<PictureLoad> full);
     // The picture a step in direction leads to from the file from: among GivenFiles when from
     // is one, else in from's folder. Empty when there is none; a folder that cannot be read is
     // reported when report is set.
@@ -185,14 +186,14 @@ private:
     bool ShownGone = false;                  // reported gone, and not back since
     QTimer ShownCheck;                       // a burst of changes is looked at once
     QElapsedTimer BurstBegan;
-    QTimer ShownPoll;                        // where the watch hears nothing
-    QTimer SettledCheck;                     // a failed decode is tried again once its file stands still
-    std::unique_ptr<PictureLoad> Reload;     // the shown file's new picture, while it decodes
-    std::optional<FileStamp> ReloadFrom;     // the file as it was when that decode was asked for
-    std::int64_t ReloadAsked = 0;            // by Clock
-    QSize ReloadSize;                        // the picture's own size, while its full decode runs
-    std::optional<FileStamp> ReloadStamp;    // the file as that decode opened it
-    std::optional<FileStamp> FailedStamp;    // the state of the file that did not decode
+    QTimer ShownPoll;                     // where the watch hears nothing
+    QTimer SettledCheck;                  // a failed decode is tried again once its file stands still
+    std::unique_ptr<PictureLoad> Reload;  // the shown file's new picture, while it decodes
+    std::optional<FileStamp> ReloadFrom;  // the file as it was when that decode was asked for
+    std::int64_t ReloadAsked = 0;         // by Clock
+    QSize ReloadSize;                     // the picture's own size, while its full decode runs
+    std::optional<FileStamp> ReloadStamp; // the file as that decode opened it
+    std::optional<FileStamp> FailedStamp; // the state of the file that did not decode
     bool FailureReported = false;
     // A writer's burst is looked at once it pauses for ChangeQuietMs, and never later than
     // ChangeLatestMs after it began: the new picture shows within a second.

@@ -72,7 +72,8 @@ protected:
     void Rewrite(const QString &path, QSize size, QColor colour)
     {
         const QString written = test::WritePicture(path + QStringLiteral(".part.png"), size, colour);
-        ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+        ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()),
+                  0);
     }
 
     [[nodiscard]] bool ShowsColour(QColor colour) const
@@ -122,7 +123,8 @@ TEST_F(ChangedOnDiskTest, ARewrittenPictureShowsAnewInTheViewItHad)
             EXPECT_EQ(Middle->geometry(), bounds) << "the window stays as it was";
         }
         EXPECT_EQ(Middle->ImagePath, path);
-        EXPECT_TRUE(CaptionBecomes(QStringLiteral("a.png (1/1) %1x%2 400%").arg(c.Size.width()).arg(c.Size.height())));
+        EXPECT_TRUE(CaptionBecomes(
+            QStringLiteral("a.png (1/1) %1x%2 400%").arg(c.Size.width()).arg(c.Size.height())));
         ASSERT_TRUE(QFile::remove(path));
         Middle->Image2->Zoom = 1;
     }

@@ -150,8 +150,8 @@ TEST_F(FileContextMenuTest, RenameIsOfferedBesideTheTrashWhenTheWindowCanFollowI
     context.Rename = [&] { ++renames; };
     QMenu menu;
     BuildFileContextMenu(menu, Picture, context);
-    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Show in Folder", "Copy", "Copy Path",
-                                        "Rename\u2026", "Move to Trash", "Properties"}));
+    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Show in Folder", "Copy",
+                                        "Copy Path", "Rename\u2026", "Move to Trash", "Properties"}));
     QAction *rename = Entry(menu, QStringLiteral("Rename\u2026"));
     ASSERT_TRUE(rename);
     EXPECT_FALSE(rename->icon().pixmap(16, 16).isNull());

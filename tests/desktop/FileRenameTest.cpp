@@ -135,13 +135,14 @@ TEST(FileRenameTest, ARenameThatCannotBeDoneSaysWhyAndLeavesEveryFileAsItWas)
         {"a name that is taken", QStringLiteral("a.png"), QStringLiteral("taken.png"), Folder::Writable,
          QStringLiteral("A file named taken.png is already in this folder; nothing was renamed.")},
         {"a taken name that is no UTF-8", QStringLiteral("a.png"), PathFromBytes("caf\xE9.png"),
-         Folder::Writable, QStringLiteral("A file named caf\uFFFD.png is already in this folder; nothing was renamed.")},
+         Folder::Writable,
+         QStringLiteral("A file named caf\uFFFD.png is already in this folder; nothing was renamed.")},
         {"a file that has gone", QStringLiteral("gone.png"), QStringLiteral("b.png"), Folder::Writable,
          QStringLiteral("Cannot rename gone.png: it is no longer in its folder.")},
         {"a name too long", QStringLiteral("a.png"), QString(300, u'n'), Folder::Writable,
          QStringLiteral("Cannot rename a.png: the new name is too long.")},
-        {"a folder that cannot be written", QStringLiteral("a.png"), QStringLiteral("b.png"), Folder::Unwritable,
-         QStringLiteral("Cannot rename a.png: the folder %1 cannot be written.")},
+        {"a folder that cannot be written", QStringLiteral("a.png"), QStringLiteral("b.png"),
+         Folder::Unwritable, QStringLiteral("Cannot rename a.png: the folder %1 cannot be written.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Case);
@@ -149,10 +150,12 @@ TEST(FileRenameTest, ARenameThatCannotBeDoneSaysWhyAndLeavesEveryFileAsItWas)
         const test::EmptiedAtEnd emptied(dir.path());
         const QString folder = dir.filePath(QStringLiteral("pictures"));
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const QByteArray &name : {QByteArray("a.png"), QByteArray("taken.png"), QByteArray("caf\xE9.png")})
+        for (const QByteArray &name :
+             {QByteArray("a.png"), QByteArray("taken.png"), QByteArray("caf\xE9.png")})
             ASSERT_FALSE(test::WriteRawFile(folder, name, name).isEmpty());
         const QString from = folder + u'/' + c.From;
-        UnwritableFolder locked(c.Where == Folder::Unwritable ? folder : dir.filePath(QStringLiteral("none")));
+        UnwritableFolder locked(c.Where == Folder::Unwritable ? folder
+                                                              : dir.filePath(QStringLiteral("none")));
         if (c.Where == Folder::Unwritable && locked.Skipped)
             GTEST_SKIP() << "no way to make a folder unwritable here";
 
@@ -161,7 +164,8 @@ TEST(FileRenameTest, ARenameThatCannotBeDoneSaysWhyAndLeavesEveryFileAsItWas)
         EXPECT_TRUE(result.Path.isEmpty());
         QStringList names = ListFiles(folder);
         names.sort();
-        EXPECT_EQ(names, (QStringList{QStringLiteral("a.png"), PathFromBytes("caf\xE9.png"), QStringLiteral("taken.png")}));
+        EXPECT_EQ(names, (QStringList{QStringLiteral("a.png"), PathFromBytes("caf\xE9.png"),
+                                      QStringLiteral("taken.png")}));
         EXPECT_EQ(test::ReadRawFile(QFile::encodeName(folder) + "/taken.png"), "taken.png");
     }
 }

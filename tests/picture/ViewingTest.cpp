@@ -453,7 +453,8 @@ TEST_F(ViewingTest, ARewrittenPictureIsShownAnewWhicheverWayItWasWritten)
             case Rewrite::RenamedOver: {
                 const QString written = Dir.filePath(QStringLiteral(".a.bmp.part"));
                 WriteInPlace(written, bytes);
-                ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
                 break;
             }
             case Rewrite::RemovedThenWritten:
@@ -496,7 +497,8 @@ TEST_F(ViewingTest, ARewrittenLargePictureComesInFullNeverAsAReducedCopy)
     EXPECT_EQ(Seen.Picture.size(), QSize(800, 600));
     EXPECT_EQ(Seen.Size, QSize(800, 600));
     const QColor middle = Seen.Picture.pixelColor(400, 300);
-    EXPECT_TRUE(middle.blue() > 200 && middle.red() < 50 && middle.green() < 50) << middle.name().toStdString();
+    EXPECT_TRUE(middle.blue() > 200 && middle.red() < 50 && middle.green() < 50)
+        << middle.name().toStdString();
     EXPECT_FALSE(Viewer->FullPending()) << "the old picture's full decode is not awaited";
     Viewer->JoinFull();
     EXPECT_EQ(Seen.FullShown, 0);
@@ -523,8 +525,8 @@ TEST_F(ViewingTest, AHalfWrittenPictureLeavesTheShownOneWhileItsWriterMayBeAtWor
         Viewer->Open(path);
         ASSERT_TRUE(WaitWhileOpening());
         WriteInPlace(path, half);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return c.Said ? !Seen.Failures.isEmpty() : Viewer->ReloadWaits(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.Said ? !Seen.Failures.isEmpty() : Viewer->ReloadWaits(); },
+                                    20000));
         if (c.Said) {
             EXPECT_EQ(Seen.Failures, QStringList{QStringLiteral("Cannot open a.png: damaged file")});
         } else {
