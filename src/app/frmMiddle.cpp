@@ -16,6 +16,7 @@
 #include "platform/Screen.h"
 #include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
+#include "platform/WindowSystem.h"
 #include "skin/Skin.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinThreads.h"
@@ -109,6 +110,7 @@ void TfrmMiddle::FormCreate()
     try {
         const Settings settings = ReadSettings(IniFile(Start.SettingsPath));
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
+        StoredPlace = QPoint(settings.X, settings.Y);
         SkinDir = settings.SkinDir;
         Toolbar->ButtonSetDir = settings.ButtonSetDir;
         Slides->SetInterval(std::chrono::seconds(settings.SlideshowInterval));
@@ -162,8 +164,11 @@ void TfrmMiddle::FormDestroy()
     Settings settings;
     // Never the full screen's: the next start opens a window.
     const QRect windowed = WindowedBounds();
-    settings.X = windowed.x();
-    settings.Y = windowed.y();
+    // Where the compositor alone places windows, the place the program thinks it has is made up:
+    // the one read at start stays for a session where it counts again.
+    const QPoint place = PositionsKnown() ? windowed.topLeft() : StoredPlace;
+    settings.X = place.x();
+    settings.Y = place.y();
     // Never below 1: a window without area would come back without area at every start.
     settings.Width = std::max(windowed.width(), 1);
     settings.Height = std::max(windowed.height(), 1);
@@ -305,15 +310,24 @@ void TfrmMiddle::ReadCaptionFacts(bool withPlace)
     } else {
         ReadShownPlace(facts, withPlace);
     }
-    // The picture's own size, not a reduced copy's, which its full decode replaces.
-    const QSize own = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
-    facts.Size = own;
-    const PanelView view = Image2->Image2View();
-    // Per device pixel: on a dense screen a point holds several.
-    facts.ZoomPercent = ShownZoomPercent((QSizeF(view.Panel) * view.Ratio).toSize(), view.Source,
-                                         Image2->CurrentImage->size(), own);
+    facts.Size = PictureOwnSize();
+    facts.ZoomPercent = ZoomPercentShown();
     facts.Edited = Edited;
     Facts = facts;
+}
+
+QSize TfrmMiddle::PictureOwnSize() const
+{
+    // The picture's own size, not a reduced copy's, which its full decode replaces.
+    return Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
+}
+
+int TfrmMiddle::ZoomPercentShown() const
+{
+    const PanelView view = Image2->Image2View();
+    // Per device pixel: on a dense screen a point holds several.
+    return ShownZoomPercent((QSizeF(view.Panel) * view.Ratio).toSize(), view.Source,
+                            Image2->CurrentImage->size(), PictureOwnSize());
 }
 
 void TfrmMiddle::ReadShownPlace(CaptionFacts &facts, bool mayList)
@@ -370,7 +384,10 @@ void TfrmMiddle::CaptionCheckLater()
 void TfrmMiddle::PanelPainted()
 {
     Viewer->Painted();
-    // The zoom of the wheel and the scale of a resized window show in the caption too.
+    // The zoom of the wheel and the scale of a resized window show in the caption too; a pan or
+    // an animation's next frame changes neither and costs the caption nothing.
+    if (Facts && !PlaceDue && Image2->PictureShown() && Facts->ZoomPercent == ZoomPercentShown())
+        return;
     CaptionCheckLater();
 }
 
