@@ -387,7 +387,7 @@ void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
     CurrentSkin = std::move(skin);
     // The new caption may name facts the old one did not.
     ReadCaptionFacts(true);
-    Toolbar->SetSkinBackground(CurrentSkin->Background.Picture);
+    Toolbar->SetSkinBackground(CurrentSkin->Background);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, WindowColor());
     setPalette(colours);
