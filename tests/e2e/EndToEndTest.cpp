@@ -141,7 +141,9 @@ TEST_F(EndToEndTest, OnADenseScreenAPictureShowsOneScreenPixelPerPixel)
 TEST_F(EndToEndTest, OnADenseScreenTheTitleBarIsDrawnFromTheDoubleDensityImages)
 {
     const int x = 100, y = 80;
-    const QSize picture(240, 180);
+    // Shown one picture pixel per device pixel, so 400 points wide: the caption stays clear of
+    // the corners.
+    const QSize picture(800, 400);
     test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
                     QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(x).arg(y).toUtf8());
     const QString picturePath =
@@ -152,8 +154,8 @@ TEST_F(EndToEndTest, OnADenseScreenTheTitleBarIsDrawnFromTheDoubleDensityImages)
     // A title bar picture's place on the screen, in device pixels, and whether the screen shows
     // every opaque pixel of its @2x image there; the 1x image doubled must differ, or this
     // would tell nothing.
-    const QPoint bar(x - skin.Frames.Left, y - skin.Frames.Top);
-    const int barWidth = skin.Frames.Left + picture.width() + skin.Frames.Right;
+    const QPoint bar(x - skin.Frames.LeftWidth, y - skin.Frames.TopHeight);
+    const int barWidth = skin.Frames.LeftWidth + picture.width() / 2 + skin.Frames.RightWidth;
     struct Piece {
         QString Name;
         QPoint At; // in points, from the title bar's corner
