@@ -457,6 +457,7 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 {
     ImagePath = path;
     Edited = false;
+    Edits = {};
     PlaceDue = true;
     Image2->ShowPicture(picture);
     ShowPictureFitted(size);
@@ -467,6 +468,7 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 void TfrmMiddle::PictureCropped(QSize size)
 {
     Edited = true;
+    Edits.Cropped = true;
     // The crop keeps the device pixels it showed, in the points they covered.
     const QSize shown = PictureInPoints(size, devicePixelRatioF());
     const int height = MiddleHeightFor(shown.height());

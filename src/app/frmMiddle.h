@@ -4,6 +4,7 @@
 #include "app/StartOptions.h"
 #include "frames/CaptionFields.h"
 #include "frames/GroupLink.h"
+#include "picture/PictureSave.h"
 #include "picture/Viewing.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
@@ -24,6 +25,7 @@ struct GroupRects;
 struct MiddleSkinValues;
 class PicturePanel;
 class Slideshow;
+struct SaveTarget;
 struct Skin;
 class TfrmBottom;
 class TfrmLeft;
@@ -61,6 +63,7 @@ public:
     Slideshow *Slides = nullptr;
     // The shown picture was turned, mirrored or cropped since it was opened.
     bool Edited = false;
+    PictureEdits Edits; // how: what saving it may do without decoding it
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -143,6 +146,10 @@ public:
     void DeleteShownFile();
     // The file's menu: at the pointer over the picture, else in the middle of the picture.
     void ShowFileMenu();
+    // Save As (frmMiddleSave.cpp): asks where, then writes the picture as shown off the GUI
+    // thread; once saved the saved file is shown, no longer edited, and a failure is on the panel.
+    void SaveShownAs();
+    void SaveShownTo(const SaveTarget &target);
 
     // The shown file's name and the program's, for taskbars and window lists.
     void UpdateWindowTitle();
