@@ -2,12 +2,14 @@
 #include "TestSupport.h"
 #include "desktop/SaveDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,12 +53,26 @@ private:
                 dialog->reject();
                 return;
             }
+            // The folder is listed in the background, and the proposed file selected once it
+            // shows; a user types after that.
+            auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+            if (!view || !view->model() || view->model()->rowCount(view->rootIndex()) == 0 ||
+                !view->selectionModel()->hasSelection())
+                return;
             ProposedName = edit->text();
             ProposedFolder = dialog->directory().path();
             ProposedFilter = dialog->selectedNameFilter();
-            edit->setText(Typed);
+            // Typed into the name field, as a user does: the name typed takes the selection's place.
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus();
+            edit->clear();
+            QTest::keyClicks(edit, Typed);
             Accepted = true;
-            static_cast<QDialog *>(dialog)->accept(); // public in QDialog, protected in QFileDialog
+            // Later, from the dialog's own loop: a question it asks then runs a loop of its own,
+            // in which this timer, still in its handler, would never fire again.
+            QTimer::singleShot(0, dialog, [dialog] {
+                static_cast<QDialog *>(dialog)->accept(); // public in QDialog, protected in QFileDialog
+            });
         }
     }
 

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <jpeglib.h>
+#include <ostream>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -69,6 +70,11 @@ struct RoundTrip {
     bool Crop;
     bool Lossless;         // expected of the save
 };
+
+void PrintTo(const RoundTrip &c, std::ostream *out)
+{
+    *out << c.Name;
+}
 
 class SaveRoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -187,6 +193,11 @@ struct LosslessCase {
     std::vector<RotateFlip> Turns;
     const char *Jpegtran; // the same turn of the stored pixels as jpegtran's option
 };
+
+void PrintTo(const LosslessCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
 
 class LosslessTurnTest : public ::testing::TestWithParam<LosslessCase> {};
 
