@@ -72,8 +72,9 @@ void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContex
     menu.addSeparator();
 
     if (context.SaveAs) {
-        QAction *saveAs = menu.addAction(EntryIcon(QStringLiteral("document-save-as"), QStringLiteral("save-as")),
-                                         QStringLiteral("Save As\u2026"));
+        QAction *saveAs =
+            menu.addAction(EntryIcon(QStringLiteral("document-save-as"), QStringLiteral("save-as")),
+                           QStringLiteral("Save As\u2026"));
         QObject::connect(saveAs, &QAction::triggered, saveAs, context.SaveAs);
         menu.addSeparator();
     }

@@ -22,8 +22,8 @@ struct FileMenuContext {
 
 // Fills menu with the desktop's actions for the file at path, top to bottom: "Open with NAME"
 // for the default application, an "Open With" submenu of the others in preference order, "Save
-// As…" when the context can save, "Show in Folder", "Copy", "Copy Path", "Move to Trash" and "Properties". Each entry carries itself
-// out when triggered; none changes what the program shows.
+// As…" when the context can save, "Show in Folder", "Copy", "Copy Path", "Move to Trash" and "Properties".
+// Each entry carries itself out when triggered; none changes what the program shows.
 void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContext &context);
 
 } // namespace orrelin

@@ -98,10 +98,10 @@ std::optional<SaveTarget> ChosenSaveTarget(QFileDialog &dialog, const QString &s
     }
     target.Replace = KindOf(target.Path) != PathKind::Missing;
     if (target.Replace && !asked) {
-        const auto answer = QMessageBox::question(
-            dialog.parentWidget(), QString::fromUtf16(ApplicationTitle),
-            QStringLiteral("%1 already exists. Replace it?").arg(QFileInfo(PathForDisplay(target.Path)).fileName()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        const auto answer = QMessageBox::question(dialog.parentWidget(), QString::fromUtf16(ApplicationTitle),
+                                                  QStringLiteral("%1 already exists. Replace it?")
+                                                      .arg(QFileInfo(PathForDisplay(target.Path)).fileName()),
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return std::nullopt;
     }

@@ -3,10 +3,9 @@
 #include "picture/PictureSave.h"
 #include "platform/SharedLibrary.h"
 
-#include <turbojpeg.h>
-
 #include <cstdint>
 #include <memory>
+#include <turbojpeg.h>
 
 namespace orrelin {
 
@@ -122,7 +121,8 @@ bool ResetJpegOrientation(QByteArray &jpeg)
         const qsizetype prefix = sizeof ExifPrefix;
         if (marker == 0xe1 && length - 2 >= prefix &&
             std::equal(std::begin(ExifPrefix), std::end(ExifPrefix), bytes + at + 4))
-            changed = ResetTiffOrientation(TiffBytes(bytes + at + 4 + prefix, length - 2 - prefix)) || changed;
+            changed =
+                ResetTiffOrientation(TiffBytes(bytes + at + 4 + prefix, length - 2 - prefix)) || changed;
         at += 2 + length;
     }
     return changed;
@@ -143,9 +143,9 @@ std::optional<QByteArray> TurnJpegLosslessly(const QByteArray &jpeg, PictureTurn
     transform.options = TJXOPT_PERFECT;
     unsigned char *output = nullptr;
     unsigned long outputSize = 0;
-    const int failed = tj->tjTransform(handle.get(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
-                                       static_cast<unsigned long>(jpeg.size()), 1, &output, &outputSize,
-                                       &transform, 0);
+    const int failed =
+        tj->tjTransform(handle.get(), reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                        static_cast<unsigned long>(jpeg.size()), 1, &output, &outputSize, &transform, 0);
     const std::unique_ptr<unsigned char, void (*)(unsigned char *)> owned(output, tj->tjFree);
     if (failed != 0 || !output || outputSize == 0)
         return std::nullopt;

@@ -61,11 +61,11 @@ bool ResetJpegOrientation(QByteArray &jpeg);
 [[nodiscard]] QByteArray EncodePicture(const QImage &picture, const QByteArray &format);
 
 struct SaveRequest {
-    QString Source;      // the file the picture was opened from
-    QImage Shown;        // the picture as shown, at full resolution: the frame shown of an animation
-    PictureEdits Edits;  // how Shown came from the upright picture of Source
-    QString Target;      // where to write it, held as PathFromBytes holds names
-    QByteArray Format;   // a format of WritableFormats
+    QString Source;       // the file the picture was opened from
+    QImage Shown;         // the picture as shown, at full resolution: the frame shown of an animation
+    PictureEdits Edits;   // how Shown came from the upright picture of Source
+    QString Target;       // where to write it, held as PathFromBytes holds names
+    QByteArray Format;    // a format of WritableFormats
     bool Replace = false; // the user agreed to replace a file at Target
 };
 

@@ -60,7 +60,8 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes, ExistingF
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = folder + "/." + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary =
+            folder + "/." + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return SystemError(errno);
@@ -82,10 +83,9 @@ QString WriteFileAtomically(const QString &path, QByteArrayView bytes, ExistingF
         ::unlink(temporary.constData());
         return SystemError(error);
     }
-    int renamed = existing == ExistingFile::Replace
-                      ? ::rename(temporary.constData(), target.constData())
-                      : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
-                                    RENAME_NOREPLACE);
+    int renamed = existing == ExistingFile::Replace ? ::rename(temporary.constData(), target.constData())
+                                                    : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD,
+                                                                  target.constData(), RENAME_NOREPLACE);
     // A file system without RENAME_NOREPLACE: a hard link is refused over an existing file too.
     if (renamed != 0 && existing == ExistingFile::Keep && (errno == EINVAL || errno == ENOSYS)) {
         renamed = ::link(temporary.constData(), target.constData());

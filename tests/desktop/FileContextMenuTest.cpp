@@ -41,8 +41,8 @@ protected:
     [[nodiscard]] FileMenuContext Context() const
     {
         // A bus that is not there: the file manager is never reached, so its fallbacks run.
-        return FileMenuContext{Desktop.Environment(), QDBusConnection(QStringLiteral("orrelin-no-bus")),
-                               Owner.get(), {}};
+        return FileMenuContext{
+            Desktop.Environment(), QDBusConnection(QStringLiteral("orrelin-no-bus")), Owner.get(), {}};
     }
 
     [[nodiscard]] static QStringList Texts(const QMenu &menu)
@@ -134,8 +134,8 @@ TEST_F(FileContextMenuTest, SaveAsComesAfterTheApplicationsWhenTheWindowCanSave)
     saving.SaveAs = [&saves] { ++saves; };
     QMenu menu;
     BuildFileContextMenu(menu, Picture, saving);
-    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Save As\u2026", "Show in Folder", "Copy",
-                                        "Copy Path", "Move to Trash", "Properties"}));
+    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Save As\u2026", "Show in Folder",
+                                        "Copy", "Copy Path", "Move to Trash", "Properties"}));
     Entry(menu, QStringLiteral("Save As\u2026"))->trigger();
     EXPECT_EQ(saves, 1);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "TestSupport.h"
 #include "desktop/SaveDialog.h"
+
+#include "TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,7 +23,8 @@ namespace {
 // dialog is still open.
 class SaveDialogUser {
 public:
-    SaveDialogUser(QString typed, QMessageBox::StandardButton answer) : Typed(std::move(typed)), Answer(answer)
+    SaveDialogUser(QString typed, QMessageBox::StandardButton answer)
+        : Typed(std::move(typed)), Answer(answer)
     {
         Poll.setInterval(10);
         QObject::connect(&Poll, &QTimer::timeout, [this] { Act(); });
@@ -129,7 +131,8 @@ TEST(SaveDialog, OffersPngForAKindThatCannotBeWritten)
     const QString source = test::WriteFile(dir.filePath(QStringLiteral("anim.gif")), "GIF89a");
     QFileDialog dialog;
     SetUpSaveDialog(dialog, source);
-    EXPECT_TRUE(dialog.selectedNameFilter().startsWith(QStringLiteral("PNG "))) << dialog.selectedNameFilter().toStdString();
+    EXPECT_TRUE(dialog.selectedNameFilter().startsWith(QStringLiteral("PNG ")))
+        << dialog.selectedNameFilter().toStdString();
     EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("png"));
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
 }

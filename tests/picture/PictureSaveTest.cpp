@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "picture/PictureSave.h"
+
 #include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "picture/Orientation.h"
 #include "picture/Picture.h"
-#include "picture/PictureSave.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -63,12 +64,12 @@ QByteArray ReadAll(const QString &path)
 
 struct RoundTrip {
     const char *Name;
-    const char *Suffix;    // of the source and the saved file
-    QSize Size;            // upright
-    int Orientation;       // the source's EXIF orientation
+    const char *Suffix; // of the source and the saved file
+    QSize Size;         // upright
+    int Orientation;    // the source's EXIF orientation
     std::vector<RotateFlip> Turns;
     bool Crop;
-    bool Lossless;         // expected of the save
+    bool Lossless; // expected of the save
 };
 
 void PrintTo(const RoundTrip &c, std::ostream *out)
@@ -86,8 +87,9 @@ TEST_P(SaveRoundTripTest, TheSavedFileDecodesToTheShownPicture)
     const bool png = QByteArray(c.Suffix) == "png";
     const QImage upright = Gradient(c.Size, png);
     const QString source = dir.filePath(QStringLiteral("source.") + QLatin1String(c.Suffix));
-    test::WriteFile(source, png ? test::Encoded(upright, "png")
-                                : test::JpegWithOrientation(test::StoredFor(upright, c.Orientation), c.Orientation));
+    test::WriteFile(source,
+                    png ? test::Encoded(upright, "png")
+                        : test::JpegWithOrientation(test::StoredFor(upright, c.Orientation), c.Orientation));
 
     // What the window shows after the user's turns and crop, and what it knows of them.
     QImage shown = LoadPicture(source);
@@ -126,29 +128,30 @@ TEST_P(SaveRoundTripTest, TheSavedFileDecodesToTheShownPicture)
 }
 
 using RF = RotateFlip;
-const QSize Blocks(64, 48); // whole 16 x 16 blocks: every turn is lossless
+const QSize Blocks(64, 48);  // whole 16 x 16 blocks: every turn is lossless
 const QSize Partial(60, 44); // partial blocks at the right and bottom edges
 
 INSTANTIATE_TEST_SUITE_P(
     Saving, SaveRoundTripTest,
-    ::testing::Values(RoundTrip{"JpegAsOpened", "jpg", Blocks, 1, {}, false, true},
-                      RoundTrip{"JpegQuarterRight", "jpg", Blocks, 1, {RF::Rotate90}, false, true},
-                      RoundTrip{"JpegHalf", "jpg", Blocks, 1, {RF::Rotate180}, false, true},
-                      RoundTrip{"JpegMirroredThenTurned", "jpg", Blocks, 1, {RF::FlipX, RF::Rotate90}, false, true},
-                      RoundTrip{"JpegTopToBottom", "jpg", Blocks, 1, {RF::FlipY}, false, true},
-                      RoundTrip{"JpegTurnedBack", "jpg", Blocks, 1, {RF::Rotate90, RF::Rotate270}, false, true},
-                      RoundTrip{"OrientedJpegAsOpened", "jpg", Blocks, 6, {}, false, true},
-                      RoundTrip{"OrientedJpegTurned", "jpg", Blocks, 5, {RF::Rotate270}, false, true},
-                      RoundTrip{"TransverseJpegMirrored", "jpg", Blocks, 7, {RF::FlipX}, false, true},
-                      RoundTrip{"UpsideDownJpegMirrored", "jpg", Blocks, 4, {RF::FlipY, RF::Rotate90}, false, true},
-                      RoundTrip{"JpegOfPartialBlocksTurned", "jpg", Partial, 1, {RF::Rotate90}, false, false},
-                      RoundTrip{"JpegOfPartialBlocksMirrored", "jpg", Partial, 1, {RF::FlipX}, false, false},
-                      RoundTrip{"JpegCropped", "jpg", Blocks, 1, {}, true, false},
-                      RoundTrip{"JpegTurnedAndCropped", "jpg", Blocks, 6, {RF::Rotate90}, true, false},
-                      RoundTrip{"PngWithAlpha", "png", Partial, 1, {}, false, false},
-                      RoundTrip{"PngWithAlphaTurned", "png", Partial, 1, {RF::Rotate270}, false, false},
-                      RoundTrip{"PngWithAlphaMirrored", "png", Partial, 1, {RF::FlipY}, false, false},
-                      RoundTrip{"PngWithAlphaCropped", "png", Partial, 1, {RF::FlipX}, true, false}),
+    ::testing::Values(
+        RoundTrip{"JpegAsOpened", "jpg", Blocks, 1, {}, false, true},
+        RoundTrip{"JpegQuarterRight", "jpg", Blocks, 1, {RF::Rotate90}, false, true},
+        RoundTrip{"JpegHalf", "jpg", Blocks, 1, {RF::Rotate180}, false, true},
+        RoundTrip{"JpegMirroredThenTurned", "jpg", Blocks, 1, {RF::FlipX, RF::Rotate90}, false, true},
+        RoundTrip{"JpegTopToBottom", "jpg", Blocks, 1, {RF::FlipY}, false, true},
+        RoundTrip{"JpegTurnedBack", "jpg", Blocks, 1, {RF::Rotate90, RF::Rotate270}, false, true},
+        RoundTrip{"OrientedJpegAsOpened", "jpg", Blocks, 6, {}, false, true},
+        RoundTrip{"OrientedJpegTurned", "jpg", Blocks, 5, {RF::Rotate270}, false, true},
+        RoundTrip{"TransverseJpegMirrored", "jpg", Blocks, 7, {RF::FlipX}, false, true},
+        RoundTrip{"UpsideDownJpegMirrored", "jpg", Blocks, 4, {RF::FlipY, RF::Rotate90}, false, true},
+        RoundTrip{"JpegOfPartialBlocksTurned", "jpg", Partial, 1, {RF::Rotate90}, false, false},
+        RoundTrip{"JpegOfPartialBlocksMirrored", "jpg", Partial, 1, {RF::FlipX}, false, false},
+        RoundTrip{"JpegCropped", "jpg", Blocks, 1, {}, true, false},
+        RoundTrip{"JpegTurnedAndCropped", "jpg", Blocks, 6, {RF::Rotate90}, true, false},
+        RoundTrip{"PngWithAlpha", "png", Partial, 1, {}, false, false},
+        RoundTrip{"PngWithAlphaTurned", "png", Partial, 1, {RF::Rotate270}, false, false},
+        RoundTrip{"PngWithAlphaMirrored", "png", Partial, 1, {RF::FlipY}, false, false},
+        RoundTrip{"PngWithAlphaCropped", "png", Partial, 1, {RF::FlipX}, true, false}),
     [](const auto &param) { return std::string(param.param.Name); });
 
 // Every DCT coefficient of every component of a baseline or progressive JPEG, in order.
@@ -166,8 +169,8 @@ std::vector<JCOEF> Coefficients(const QByteArray &jpeg)
     for (int c = 0; c < info.num_components; ++c) {
         const jpeg_component_info &component = info.comp_info[c];
         for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
-            JBLOCKARRAY blocks = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c],
-                                                              row, 1, FALSE);
+            JBLOCKARRAY blocks =
+                info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c], row, 1, FALSE);
             for (JDIMENSION col = 0; col < component.width_in_blocks; ++col)
                 all.insert(all.end(), blocks[0][col], blocks[0][col] + DCTSIZE2);
         }
@@ -207,9 +210,9 @@ TEST_P(LosslessTurnTest, GivesJpegtransCoefficients)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QImage upright = Gradient(Blocks, false);
-    const QString source = test::WriteFile(
-        dir.filePath(QStringLiteral("photo.jpg")),
-        test::JpegWithOrientation(test::StoredFor(upright, c.Orientation), c.Orientation));
+    const QString source =
+        test::WriteFile(dir.filePath(QStringLiteral("photo.jpg")),
+                        test::JpegWithOrientation(test::StoredFor(upright, c.Orientation), c.Orientation));
     QImage shown = LoadPicture(source);
     SaveRequest request;
     request.Source = source;
@@ -272,7 +275,8 @@ TEST(ResetJpegOrientation, SetsOnlyAReadableTagAndNeverReadsPastTheBytes)
         {"no TIFF header", JpegWithApp1(exif + "XX"), false},
         {"directory past the end", JpegWithApp1(exif + QByteArray::fromHex("4d4d002a0000ffff")), false},
         {"entries past the end", JpegWithApp1(exif + QByteArray::fromHex("4d4d002a00000008ffff0112")), false},
-        {"tag of the wrong type", JpegWithApp1(exif + QByteArray::fromHex("4d4d002a000000080001011200040000000100000006")), false},
+        {"tag of the wrong type",
+         JpegWithApp1(exif + QByteArray::fromHex("4d4d002a000000080001011200040000000100000006")), false},
         {"segment longer than the file", JpegWithApp1(exif + bigEndian).left(30), false},
         {"segment length below its own", JpegWithApp1(exif + bigEndian, 1), false},
         {"no JPEG", QByteArray("GIF89a"), false},
@@ -329,7 +333,8 @@ TEST(SavePicture, AFolderThatCannotBeWrittenGivesAMessageAndNoFile)
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     const SaveResult result = SavePicture(PngRequest(folder + QStringLiteral("/saved.png")));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Cannot save saved.png: "))) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Cannot save saved.png: ")))
+        << result.Error.toStdString();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -370,9 +375,11 @@ TEST(SavePicture, AWriteThatFailsHalfwayLeavesTheOldFileAndNoPartOfTheNew)
         const FileSizeLimit limit(1000);
         result = SavePicture(request);
     }
-    EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Cannot save there.png: "))) << result.Error.toStdString();
+    EXPECT_TRUE(result.Error.startsWith(QStringLiteral("Cannot save there.png: ")))
+        << result.Error.toStdString();
     EXPECT_EQ(ReadAll(target), "someone's file");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("there.png")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("there.png")});
 }
 
 TEST(SavePicture, KeepsANameThatIsNoUtf8)
@@ -393,12 +400,8 @@ TEST(SaveNames, ProposeTheSameKindOrPng)
         const char *Source;
         const char *Proposed;
     } cases[] = {
-        {"/p/photo.jpg", "photo.jpg"},
-        {"/p/photo.JPEG", "photo.JPEG"},
-        {"/p/scan.png", "scan.png"},
-        {"/p/anim.gif", "anim.png"},
-        {"/p/photo.avif", "photo.png"},
-        {"/p/noext", "noext.png"},
+        {"/p/photo.jpg", "photo.jpg"}, {"/p/photo.JPEG", "photo.JPEG"}, {"/p/scan.png", "scan.png"},
+        {"/p/anim.gif", "anim.png"},   {"/p/photo.avif", "photo.png"},  {"/p/noext", "noext.png"},
         {"/p/a.b.heic", "a.b.png"},
     };
     for (const auto &c : cases)
