@@ -131,7 +131,7 @@ std::optional<QByteArray> WritableFormatOf(const QString &path)
 
 QString ProposedSaveName(const QString &source)
 {
-    const QString name = SplitPicturePath(source).Name;
+    QString name = SplitPicturePath(source).Name;
     if (WritableFormatOf(name))
         return name;
     const QString suffix = QFileInfo(name).suffix();
