@@ -299,15 +299,24 @@ void TfrmMiddle::ReadCaptionFacts(bool withPlace)
     } else {
         ReadShownPlace(facts, withPlace);
     }
-    // The picture's own size, not a reduced copy's, which its full decode replaces.
-    const QSize own = Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
-    facts.Size = own;
-    const PanelView view = Image2->Image2View();
-    // Per device pixel: on a dense screen a point holds several.
-    facts.ZoomPercent = ShownZoomPercent((QSizeF(view.Panel) * view.Ratio).toSize(), view.Source,
-                                         Image2->CurrentImage->size(), own);
+    facts.Size = PictureOwnSize();
+    facts.ZoomPercent = ZoomPercentShown();
     facts.Edited = Edited;
     Facts = facts;
+}
+
+QSize TfrmMiddle::PictureOwnSize() const
+{
+    // The picture's own size, not a reduced copy's, which its full decode replaces.
+    return Viewer->FullPending() && ShownSize.isValid() ? ShownSize : Image2->CurrentImage->size();
+}
+
+int TfrmMiddle::ZoomPercentShown() const
+{
+    const PanelView view = Image2->Image2View();
+    // Per device pixel: on a dense screen a point holds several.
+    return ShownZoomPercent((QSizeF(view.Panel) * view.Ratio).toSize(), view.Source,
+                            Image2->CurrentImage->size(), PictureOwnSize());
 }
 
 void TfrmMiddle::ReadShownPlace(CaptionFacts &facts, bool mayList)
@@ -364,7 +373,10 @@ void TfrmMiddle::CaptionCheckLater()
 void TfrmMiddle::PanelPainted()
 {
     Viewer->Painted();
-    // The zoom of the wheel and the scale of a resized window show in the caption too.
+    // The zoom of the wheel and the scale of a resized window show in the caption too; a pan or
+    // an animation's next frame changes neither and costs the caption nothing.
+    if (Facts && !PlaceDue && Image2->PictureShown() && Facts->ZoomPercent == ZoomPercentShown())
+        return;
     CaptionCheckLater();
 }
 

@@ -183,6 +183,8 @@ private:
     void UpdateAnimationPause(); // the animation and the slideshow, held while minimised or rolled up
     void ReadCaptionFacts(bool withPlace);
     void ReadShownPlace(CaptionFacts &facts, bool mayList);
+    [[nodiscard]] QSize PictureOwnSize() const;
+    [[nodiscard]] int ZoomPercentShown() const;
     void CaptionCheckLater(); // after this turn of the event loop, once for any number of asks
     void ApplicationStateChanged(Qt::ApplicationState state);
     void RenderFramesInPlace();
