@@ -40,6 +40,21 @@ TEST_F(SaveAsTest, TheSavedFileIsShownUneditedAndSteppingGoesOnFromIt)
     EXPECT_EQ(LoadPicture(photo).size(), QSize(64, 48));
 }
 
+TEST_F(SaveAsTest, SavingOverTheShownFileShowsItAnew)
+{
+    const QString photo = test::WritePicture(Pictures.filePath(QStringLiteral("photo.png")), QSize(40, 30));
+    test::Open(*Middle, photo);
+    ASSERT_TRUE(Middle->RunViewerCommand(QStringLiteral("rotate90left")));
+
+    Middle->SaveShownTo(SaveTarget{photo, "png", true});
+    QTRY_VERIFY_WITH_TIMEOUT(!Middle->Edited, 10000);
+    ASSERT_TRUE(test::WaitForPicture(*Middle));
+    EXPECT_EQ(Middle->ImagePath, photo);
+    EXPECT_EQ(Middle->Image2->CurrentImage->size(), QSize(30, 40));
+    EXPECT_EQ(LoadPicture(photo).size(), QSize(30, 40));
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("photo.png")});
+}
+
 TEST_F(SaveAsTest, AFailedSaveKeepsTheEditedPictureAndSaysWhy)
 {
     const QString scan = test::WritePicture(Pictures.filePath(QStringLiteral("scan.png")), QSize(30, 20));
