@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/Settings.h"
 #include "app/StartOptions.h"
 #include "frames/CaptionFields.h"
 #include "frames/GroupLink.h"
@@ -199,7 +200,8 @@ private:
     // The read of a skin asked for from the menu, while it runs.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
     bool FullScreen = false;
-    QRect Windowed;                    // the middle window's bounds before full screen
+    QRect Windowed;                                 // the middle window's bounds before full screen
+    QPoint StoredPlace{Settings{}.X, Settings{}.Y}; // the place the settings gave at start
     bool WindowedStale = false;        // the picture changed shape in full screen: leaving fits it anew
     QSize ShownSize;                   // the shown picture's own size, also while a reduced copy shows
     std::optional<CaptionFacts> Facts; // none while no picture shows
