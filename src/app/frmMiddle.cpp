@@ -16,6 +16,7 @@
 #include "platform/Screen.h"
 #include "platform/StartupTrace.h"
 #include "platform/WindowBatch.h"
+#include "platform/WindowSystem.h"
 #include "skin/Skin.h"
 #include "skin/SkinDescription.h"
 #include "skin/SkinThreads.h"
@@ -103,6 +104,7 @@ void TfrmMiddle::FormCreate()
     try {
         const Settings settings = ReadSettings(IniFile(Start.SettingsPath));
         SetBounds(settings.X, settings.Y, settings.Width, settings.Height);
+        StoredPlace = QPoint(settings.X, settings.Y);
         SkinDir = settings.SkinDir;
         Toolbar->ButtonSetDir = settings.ButtonSetDir;
         Slides->SetInterval(std::chrono::seconds(settings.SlideshowInterval));
@@ -156,8 +158,11 @@ void TfrmMiddle::FormDestroy()
     Settings settings;
     // Never the full screen's: the next start opens a window.
     const QRect windowed = WindowedBounds();
-    settings.X = windowed.x();
-    settings.Y = windowed.y();
+    // Where the compositor alone places windows, the place the program thinks it has is made up:
+    // the one read at start stays for a session where it counts again.
+    const QPoint place = PositionsKnown() ? windowed.topLeft() : StoredPlace;
+    settings.X = place.x();
+    settings.Y = place.y();
     // Never below 1: a window without area would come back without area at every start.
     settings.Width = std::max(windowed.width(), 1);
     settings.Height = std::max(windowed.height(), 1);
@@ -469,6 +474,7 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 {
     ImagePath = path;
     Edited = false;
+    Edits = {};
     PlaceDue = true;
     Image2->ShowPicture(picture);
     ShowPictureFitted(size);
@@ -479,6 +485,7 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 void TfrmMiddle::PictureCropped(QSize size)
 {
     Edited = true;
+    Edits.Cropped = true;
     // The crop keeps the device pixels it showed, in the points they covered.
     const QSize shown = PictureInPoints(size, devicePixelRatioF());
     const int height = MiddleHeightFor(shown.height());

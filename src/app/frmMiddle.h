@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "app/Settings.h"
 #include "app/StartOptions.h"
 #include "frames/CaptionFields.h"
 #include "frames/GroupLink.h"
+#include "picture/PictureSave.h"
 #include "picture/Viewing.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
@@ -24,6 +26,7 @@ struct GroupRects;
 struct MiddleSkinValues;
 class PicturePanel;
 class Slideshow;
+struct SaveTarget;
 struct Skin;
 class TfrmBottom;
 class TfrmLeft;
@@ -61,6 +64,7 @@ public:
     Slideshow *Slides = nullptr;
     // The shown picture was turned, mirrored or cropped since it was opened.
     bool Edited = false;
+    PictureEdits Edits; // how: what saving it may do without decoding it
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -143,6 +147,10 @@ public:
     void DeleteShownFile();
     // The file's menu: at the pointer over the picture, else in the middle of the picture.
     void ShowFileMenu();
+    // Save As (frmMiddleSave.cpp): asks where, then writes the picture as shown off the GUI
+    // thread; once saved the saved file is shown, no longer edited, and a failure is on the panel.
+    void SaveShownAs();
+    void SaveShownTo(const SaveTarget &target);
 
     // The shown file's name and the program's, for taskbars and window lists.
     void UpdateWindowTitle();
@@ -192,7 +200,8 @@ private:
     // The read of a skin asked for from the menu, while it runs.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const Skin>>> PendingSkin;
     bool FullScreen = false;
-    QRect Windowed;                    // the middle window's bounds before full screen
+    QRect Windowed;                                 // the middle window's bounds before full screen
+    QPoint StoredPlace{Settings{}.X, Settings{}.Y}; // the place the settings gave at start
     bool WindowedStale = false;        // the picture changed shape in full screen: leaving fits it anew
     QSize ShownSize;                   // the shown picture's own size, also while a reduced copy shows
     std::optional<CaptionFacts> Facts; // none while no picture shows

@@ -14,7 +14,9 @@ bool TfrmMiddle::Image2ContextPopup(std::optional<QPoint> at)
     if (ImagePath.isEmpty() || KindOf(ImagePath) == PathKind::Missing)
         return false;
     QMenu menu(this);
-    BuildFileContextMenu(menu, ImagePath, FileMenuContext{XdgEnvironment::FromProcess(), std::nullopt, this});
+    BuildFileContextMenu(
+        menu, ImagePath,
+        FileMenuContext{XdgEnvironment::FromProcess(), std::nullopt, this, [this] { SaveShownAs(); }});
     menu.exec(at.value_or(CursorPos()));
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace orrelin {
@@ -16,12 +17,13 @@ struct FileMenuContext {
     XdgEnvironment Environment;
     std::optional<QDBusConnection> Bus; // empty: the session bus, reached only when an entry needs it
     QWidget *Owner = nullptr;           // parents the messages and windows the entries open
+    std::function<void()> SaveAs;       // saves the picture as shown; empty: no "Save As…" entry
 };
 
 // Fills menu with the desktop's actions for the file at path, top to bottom: "Open with NAME"
-// for the default application, an "Open With" submenu of the others in preference order, "Show
-// in Folder", "Copy", "Copy Path", "Move to Trash" and "Properties". Each entry carries itself
-// out when triggered; none changes what the program shows.
+// for the default application, an "Open With" submenu of the others in preference order, "Save
+// As…" when the context can save, "Show in Folder", "Copy", "Copy Path", "Move to Trash" and "Properties".
+// Each entry carries itself out when triggered; none changes what the program shows.
 void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContext &context);
 
 } // namespace orrelin

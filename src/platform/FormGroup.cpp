@@ -139,9 +139,15 @@ void FormGroup::Sync()
     Covered = covered;
     if (shape != ShapeRegion || !ShapeSet) {
         ShapeRegion = shape;
-        // Qt's offscreen platform has no window shapes and says so at every change.
-        if (QGuiApplication::platformName() != u"offscreen")
-            setMask(shape);
+        // Qt's offscreen platform has no window shapes and says so at every change. The shape
+        // goes to the window, not the widget: a widget's mask also stops its painting outside,
+        // and pixels left there would show their old content when a roll, full screen or a
+        // shrink moves the shape over them.
+        if (QGuiApplication::platformName() != u"offscreen") {
+            if (!windowHandle())
+                create();
+            windowHandle()->setMask(shape);
+        }
         ShapeSet = true;
     }
     if (!isVisible()) {

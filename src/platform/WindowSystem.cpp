@@ -31,7 +31,25 @@ xcb_atom_t Atom(xcb_connection_t *connection, const QByteArray &name, bool onlyI
     return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+std::optional<bool> &PositionsKnownOverride()
+{
+    static std::optional<bool> known;
+    return known;
+}
+
 } // namespace
+
+bool PositionsKnown()
+{
+    if (const std::optional<bool> known = PositionsKnownOverride())
+        return *known;
+    return !QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+void SetPositionsKnownForTesting(std::optional<bool> known)
+{
+    PositionsKnownOverride() = known;
+}
 
 void FlushWindowSystem()
 {

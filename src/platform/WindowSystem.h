@@ -3,7 +3,17 @@
 
 #include <QPoint>
 
+#include <optional>
+
 namespace orrelin {
+
+// Whether the program knows where its windows stand on the screen and may place them: not on
+// Wayland, where the compositor alone places windows and a client never learns where.
+[[nodiscard]] bool PositionsKnown();
+
+// Makes PositionsKnown answer known instead; nullopt goes back to the platform's answer. For
+// tests, which run on a platform that knows positions.
+void SetPositionsKnownForTesting(std::optional<bool> known);
 
 // Sends every request queued for the window system now, without handling any queued input:
 // an animation step reaches the screen before the next one is made.

@@ -2,10 +2,12 @@
 #include "TestSupport.h"
 #include "app/frmMiddle.h"
 #include "frames/frmTop.h"
+#include "platform/WindowSystem.h"
 #include "toolbar/SkinButton.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,20 @@ TEST_F(StartupTest, WritesCurrentStateAndKeepsForeignLines)
                          "[Buttons]\nDir=Buttons\\R&B\n"
                          "[Placement]\nX=12\nY=34\nWidth=56\nHeight=78\n"
                          "[Slideshow]\nInterval=4\n"));
+}
+
+TEST_F(StartupTest, WhereTheCompositorPlacesWindowsTheStoredPlaceStaysAndTheSizeIsWritten)
+{
+    SetPositionsKnownForTesting(false);
+    const auto known = qScopeGuard([] { SetPositionsKnownForTesting(std::nullopt); });
+    WriteFile(Folder.SettingsPath(), "[Placement]\nX=700\nY=500\nWidth=300\nHeight=200\n");
+    {
+        const auto middle = Folder.Start();
+        // The place the program believes in is whatever the model says; the compositor's is unknown.
+        middle->PlaceWindowGroup(12, 34, 56, 78);
+    }
+    EXPECT_TRUE(ReadAll(Folder.SettingsPath()).startsWith("[Placement]\nX=700\nY=500\nWidth=56\nHeight=78\n"))
+        << ReadAll(Folder.SettingsPath()).constData();
 }
 
 TEST_F(StartupTest, UnwritableSettingsShowTheMessageAndLeaveTheFileWhole)
