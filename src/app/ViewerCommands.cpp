@@ -36,6 +36,7 @@ Command Turn(const char *title, RotateFlip how)
     return {title, true,
             [how](TfrmMiddle &m) {
                 m.Edited = true;
+                m.Edits.Turn = TurnedFurther(m.Edits.Turn, how);
                 RotateFlipPicture(*m.Image2->CurrentImage, how);
                 if (how == RotateFlip::Rotate90 || how == RotateFlip::Rotate270) {
                     const QSize panel = m.Image2->size();
@@ -112,6 +113,7 @@ const std::map<QString, Command> &Commands()
         {QStringLiteral("delete"), Do("Delete for good", &TfrmMiddle::DeleteShownFile)},
         {QStringLiteral("filemenu"), Do("The file's menu", &TfrmMiddle::ShowFileMenu)},
         {QStringLiteral("rename"), Do("Rename the file", &TfrmMiddle::RenameShownFile)},
+        {QStringLiteral("saveas"), Do("Save the picture as shown", &TfrmMiddle::SaveShownAs)},
         {QStringLiteral("slideshow"), Do("Start or stop the slideshow", &TfrmMiddle::ToggleSlideshow)},
     };
     return commands;
@@ -158,6 +160,7 @@ constexpr KeyBinding Bindings[] = {
     {Ctrl | Qt::Key_Q, "close"},
     {Ctrl | Qt::Key_W, "close"},
     {Ctrl | Qt::Key_O, "open"},
+    {Ctrl | Qt::Key_S, "saveas"},
     {Ctrl | Qt::Key_C, "copy"},
     {Ctrl | Shift | Qt::Key_C, "copypath"},
     {Qt::Key_Delete, "trash"},

@@ -410,7 +410,7 @@ void TfrmMiddle::ApplySkin(std::shared_ptr<const Skin> skin)
     CurrentSkin = std::move(skin);
     // The new caption may name facts the old one did not.
     ReadCaptionFacts(true);
-    Toolbar->SetSkinBackground(CurrentSkin->Background.Picture);
+    Toolbar->SetSkinBackground(CurrentSkin->Background);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, WindowColor());
     setPalette(colours);
@@ -480,6 +480,7 @@ void TfrmMiddle::ShowPicture(const QString &path, const PictureWithHalves &pictu
 {
     ImagePath = path;
     Edited = false;
+    Edits = {};
     PlaceDue = true;
     Image2->ShowPicture(picture);
     ShowPictureFitted(size);
@@ -516,6 +517,7 @@ void TfrmMiddle::ShowReloaded(const QString &path, const PictureWithHalves &pict
 void TfrmMiddle::PictureCropped(QSize size)
 {
     Edited = true;
+    Edits.Cropped = true;
     // The crop keeps the device pixels it showed, in the points they covered.
     const QSize shown = PictureInPoints(size, devicePixelRatioF());
     const int height = MiddleHeightFor(shown.height());

@@ -5,6 +5,7 @@
 #include "app/StartOptions.h"
 #include "frames/CaptionFields.h"
 #include "frames/GroupLink.h"
+#include "picture/PictureSave.h"
 #include "picture/Viewing.h"
 #include "platform/Form.h"
 #include "skin/FrameMetrics.h"
@@ -25,6 +26,7 @@ struct GroupRects;
 struct MiddleSkinValues;
 class PicturePanel;
 class Slideshow;
+struct SaveTarget;
 struct Skin;
 class TfrmBottom;
 class TfrmLeft;
@@ -62,6 +64,7 @@ public:
     Slideshow *Slides = nullptr;
     // The shown picture was turned, mirrored or cropped since it was opened.
     bool Edited = false;
+    PictureEdits Edits; // how: what saving it may do without decoding it
 
     [[nodiscard]] const StartOptions &Options() const { return Start; }
 
@@ -147,6 +150,10 @@ public:
     // Asks for a new name of the shown file and renames it in its folder; the caption, the
     // window's title and stepping follow the new name.
     void RenameShownFile();
+    // Save As (frmMiddleSave.cpp): asks where, then writes the picture as shown off the GUI
+    // thread; once saved the saved file is shown, no longer edited, and a failure is on the panel.
+    void SaveShownAs();
+    void SaveShownTo(const SaveTarget &target);
 
     // The shown file's name and the program's, for taskbars and window lists.
     void UpdateWindowTitle();

@@ -14,7 +14,7 @@ bool TfrmMiddle::Image2ContextPopup(std::optional<QPoint> at)
     if (ImagePath.isEmpty() || KindOf(ImagePath) == PathKind::Missing)
         return false;
     QMenu menu(this);
-    FileMenuContext context{XdgEnvironment::FromProcess(), std::nullopt, this};
+    FileMenuContext context{XdgEnvironment::FromProcess(), std::nullopt, this, [this] { SaveShownAs(); }};
     context.Rename = [this] { RunViewerCommand(QStringLiteral("rename")); };
     BuildFileContextMenu(menu, ImagePath, context);
     menu.exec(at.value_or(CursorPos()));

@@ -71,6 +71,14 @@ void BuildFileContextMenu(QMenu &menu, const QString &path, const FileMenuContex
     AddOpenWith(menu, path, context);
     menu.addSeparator();
 
+    if (context.SaveAs) {
+        QAction *saveAs =
+            menu.addAction(EntryIcon(QStringLiteral("document-save-as"), QStringLiteral("save-as")),
+                           QStringLiteral("Save As\u2026"));
+        QObject::connect(saveAs, &QAction::triggered, saveAs, context.SaveAs);
+        menu.addSeparator();
+    }
+
     QAction *showInFolder =
         menu.addAction(EntryIcon(QStringLiteral("folder-open"), QStringLiteral("show-in-folder")),
                        QStringLiteral("Show in Folder"));

@@ -33,20 +33,31 @@ qreal AlignedStart(qreal start, qreal room, qreal extent, int align)
 }
 
 // Draws picture stretched into target, blended along the stretched side only: the painter's own
-// smoothing would also blur the side that keeps its size.
+// smoothing would also blur the side that keeps its size. Target is in points; the picture keeps
+// its own density.
 void DrawStretched(QPainter &painter, const QRect &target, const QImage &picture)
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    if (target.size() == picture.size()) {
+    if (target.size() == PointSize(picture)) {
         painter.drawImage(target.topLeft(), picture);
         return;
     }
-    const QImage stretched = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal ratio = picture.devicePixelRatio();
+    QImage stretched = picture.scaled((QSizeF(target.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation);
+    stretched.setDevicePixelRatio(ratio);
     painter.drawImage(target.topLeft(), stretched);
 }
 
 } // namespace
+
+QSize PointSize(const QImage &picture)
+{
+    if (picture.devicePixelRatio() == 1)
+        return picture.size();
+    return picture.deviceIndependentSize().toSize();
+}
 
 QPoint ButtonOriginFor(const ButtonPlacement &placement, int width)
 {
@@ -248,17 +259,18 @@ void DrawTitleStrip(QPainter &painter, QSize size, const QImage &leftTop, const 
 {
     const int w = size.width();
     const int h = size.height();
-    const int wl = leftTop.width();
-    const int wr = rightTop.width();
+    const int wl = PointSize(leftTop).width();
+    const int wr = PointSize(rightTop).width();
+    const int wt = PointSize(top).width();
     DrawStretched(painter, QRect(0, 0, wl, h), leftTop);
     DrawStretched(painter, QRect(w - wr, 0, wr, h), rightTop);
 
     const qint64 span = qint64(w) - wl - wr;
-    if (span <= 0 || top.width() <= 0)
+    if (span <= 0 || wt <= 0)
         return;
     // One copy spans the room between the corners. Smoothing stays off: it would blend each
     // tile's edge with the next one's.
-    const float sx = float(span) / float(top.width());
+    const float sx = float(span) / float(wt);
     QBrush brush(top);
     brush.setTransform(QTransform::fromTranslate(wl, 0).scale(sx, 1));
     painter.fillRect(QRectF(wl, 0, qreal(span), h), brush);
@@ -268,7 +280,7 @@ void DrawSideFrame(QPainter &painter, QSize size, const QImage &edge, const QIma
 {
     const int w = size.width();
     const int h = size.height();
-    const int hb = corner.height();
+    const int hb = PointSize(corner).height();
     DrawStretched(painter, QRect(0, h - hb, w, hb), corner);
     if (!edge.isNull() && h - hb > 0)
         painter.fillRect(QRectF(0, 0, w, h - hb), QBrush(edge));
@@ -276,11 +288,12 @@ void DrawSideFrame(QPainter &painter, QSize size, const QImage &edge, const QIma
 
 void DrawBottomFrame(QPainter &painter, QSize size, const QImage &image)
 {
-    if (image.width() <= 0)
+    const int width = PointSize(image).width();
+    if (width <= 0)
         return;
     // Qt samples pixels at their centres, so the first column of the frame shows the image's
     // first column however far it is stretched.
-    const float sx = float(size.width()) / float(image.width());
+    const float sx = float(size.width()) / float(width);
     QBrush brush(image);
     brush.setTransform(QTransform::fromScale(sx, 1));
     painter.fillRect(QRect(QPoint(0, 0), size), brush);

@@ -19,6 +19,10 @@ class QPainter;
 
 namespace orrelin {
 
+// The size picture covers in points, at its device pixel ratio: what the drawing below measures
+// images in, so that a double-density image places like its 1x twin.
+[[nodiscard]] QSize PointSize(const QImage &picture);
+
 // The top-left corner of a caption button's image in a title bar width pixels wide: the
 // offset counted from the left edge, the middle (width / 2, truncated toward zero) or the right
 // edge. Sums beyond the integer range stop at its ends.
@@ -57,6 +61,9 @@ struct FittedCaption {
 
 // Fills the caption's outline with colour, anti-aliased, cut to its clip.
 void DrawCaption(QPainter &painter, const FittedCaption &caption, QRgb colour);
+
+// The drawing below is in points: a painter on a picture of device pixel ratio 2 draws each
+// image at its own density, and a double-density image takes the room of its 1x twin.
 
 // The title strip of a size.width() x size.height() title bar: each corner at its own width,
 // stretched to the bar's height, at its edge; one copy of top stretched over the span between

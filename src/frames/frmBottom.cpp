@@ -2,7 +2,6 @@
 #include "frames/frmBottom.h"
 
 #include "frames/FrameComposition.h"
-#include "picture/Picture.h"
 #include "skin/Skin.h"
 
 #include <QPainter>
@@ -11,12 +10,18 @@ namespace orrelin {
 
 void TfrmBottom::RenderFrame(int width, int height)
 {
-    QImage picture = NewPicture(width, height);
+    PushComposed(width, height);
+}
+
+QImage TfrmBottom::Compose(int width, int height, int ratio) const
+{
+    QImage picture = NewFramePicture(width, height, ratio);
     if (!picture.isNull()) {
+        const QSize size(width, height);
         QPainter painter(&picture);
-        DrawBottomFrame(painter, picture.size(), BorderImage(&BorderImages::Bottom));
+        DrawBottomFrame(painter, size, BorderImage(&BorderImages::Bottom, ratio));
     }
-    PushLayered(picture);
+    return picture;
 }
 
 void TfrmBottom::UseSkin(std::shared_ptr<const Skin> skin)

@@ -17,6 +17,7 @@ public:
     int ResizeBorder2 = 0;
 
     void RenderFrame(int width, int height) override;
+    [[nodiscard]] QImage Compose(int width, int height, int ratio) const override;
     void UseSkin(std::shared_ptr<const Skin> skin) override;
     [[nodiscard]] ResizeZone ZoneAt(int x, int y) const override;
 };

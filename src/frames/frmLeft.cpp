@@ -2,7 +2,6 @@
 #include "frames/frmLeft.h"
 
 #include "frames/FrameComposition.h"
-#include "picture/Picture.h"
 #include "skin/Skin.h"
 
 #include <QPainter>
@@ -11,13 +10,19 @@ namespace orrelin {
 
 void TfrmLeft::RenderFrame(int width, int height)
 {
-    QImage picture = NewPicture(width, height);
+    PushComposed(width, height);
+}
+
+QImage TfrmLeft::Compose(int width, int height, int ratio) const
+{
+    QImage picture = NewFramePicture(width, height, ratio);
     if (!picture.isNull()) {
+        const QSize size(width, height);
         QPainter painter(&picture);
-        DrawSideFrame(painter, picture.size(), BorderImage(&BorderImages::LeftMiddle),
-                      BorderImage(&BorderImages::LeftBottom));
+        DrawSideFrame(painter, size, BorderImage(&BorderImages::LeftMiddle, ratio),
+                      BorderImage(&BorderImages::LeftBottom, ratio));
     }
-    PushLayered(picture);
+    return picture;
 }
 
 void TfrmLeft::UseSkin(std::shared_ptr<const Skin> skin)

@@ -2,7 +2,6 @@
 #include "frames/frmRight.h"
 
 #include "frames/FrameComposition.h"
-#include "picture/Picture.h"
 #include "skin/Skin.h"
 
 #include <QPainter>
@@ -11,13 +10,19 @@ namespace orrelin {
 
 void TfrmRight::RenderFrame(int width, int height)
 {
-    QImage picture = NewPicture(width, height);
+    PushComposed(width, height);
+}
+
+QImage TfrmRight::Compose(int width, int height, int ratio) const
+{
+    QImage picture = NewFramePicture(width, height, ratio);
     if (!picture.isNull()) {
+        const QSize size(width, height);
         QPainter painter(&picture);
-        DrawSideFrame(painter, picture.size(), BorderImage(&BorderImages::RightMiddle),
-                      BorderImage(&BorderImages::RightBottom));
+        DrawSideFrame(painter, size, BorderImage(&BorderImages::RightMiddle, ratio),
+                      BorderImage(&BorderImages::RightBottom, ratio));
     }
-    PushLayered(picture);
+    return picture;
 }
 
 void TfrmRight::UseSkin(std::shared_ptr<const Skin> skin)

@@ -30,6 +30,7 @@ public:
 
     // Composes the title bar at width x height, pushes it and takes that size.
     void RenderFrame(int width, int height) override;
+    [[nodiscard]] QImage Compose(int width, int height, int ratio) const override;
 
     // The caption's font, colour and rectangles and the buttons' placements of the skin drawn;
     // the defaults without one.

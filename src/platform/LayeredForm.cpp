@@ -52,10 +52,19 @@ QRegion OpaqueRegion(const QImage &source, int minAlpha)
     return region;
 }
 
-QImage OpaqueCopy(const QImage &picture)
+QImage OpaqueCopy(const QImage &picture, const QImage &dense)
 {
     if (picture.isNull())
         return {};
+    if (!dense.isNull()) {
+        QImage under =
+            OpaqueCopy(picture).scaled(dense.size()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        under.setDevicePixelRatio(dense.devicePixelRatio());
+        QPainter painter(&under);
+        painter.drawImage(0, 0, dense);
+        painter.end();
+        return OpaqueCopy(under);
+    }
     QImage opaque = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < opaque.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(opaque.scanLine(y));
@@ -74,9 +83,10 @@ LayeredForm::LayeredForm(QWidget *owner) : Form(owner)
     connect(&compositor, &CompositorWatch::Changed, this, &LayeredForm::UseCompositing);
 }
 
-void LayeredForm::PushLayered(const QImage &picture, int constantAlpha)
+void LayeredForm::PushLayered(const QImage &picture, int constantAlpha, const QImage &dense)
 {
     Picture = picture;
+    Dense = dense;
     ConstantAlpha = constantAlpha & 0xFF;
     CutShape();
     ApplyBounds(QRect(Left(), Top(), Picture.width(), Picture.height()));
@@ -97,7 +107,7 @@ void LayeredForm::UseCompositing(bool composited)
 void LayeredForm::CutShape()
 {
     Shape = OpaqueRegion(Picture, Composited ? 1 : HalfAlpha);
-    Opaque = Composited ? QImage() : OpaqueCopy(Picture);
+    Opaque = Composited ? QImage() : OpaqueCopy(Picture, Dense);
     // The group window's shape is cut from this: without a compositing manager alpha cannot
     // show, but the outline still is.
     if (!Shape.isEmpty())
@@ -114,7 +124,7 @@ void LayeredForm::paintEvent(QPaintEvent *)
         return;
     }
     painter.setOpacity(ConstantAlpha / 255.0);
-    painter.drawImage(0, 0, Picture);
+    painter.drawImage(0, 0, Dense.isNull() ? Picture : Dense);
 }
 
 } // namespace orrelin

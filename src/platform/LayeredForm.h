@@ -13,8 +13,10 @@ namespace orrelin {
 [[nodiscard]] QRegion OpaqueRegion(const QImage &picture, int minAlpha = 1);
 
 // Picture with every pixel at full alpha in its own colour, as it shows where nothing blends
-// it with what lies below: a soft edge keeps its colour instead of going dark.
-[[nodiscard]] QImage OpaqueCopy(const QImage &picture);
+// it with what lies below: a soft edge keeps its colour instead of going dark. With a dense twin,
+// the twin's copy, laid over the picture's own so that a pixel the twin leaves faint takes its
+// colour from the 1x pixel it lies in, never black.
+[[nodiscard]] QImage OpaqueCopy(const QImage &picture, const QImage &dense = {});
 
 // The least alpha a pixel keeps where no compositing manager runs: the shape is cut there, and
 // what is kept shows opaque.
@@ -29,7 +31,9 @@ public:
 
     // Shows picture as the window's contents at constantAlpha (255 = as drawn) and sizes the
     // window to it where it stands. Clicks over fully transparent pixels reach what lies below.
-    void PushLayered(const QImage &picture, int constantAlpha = 255);
+    // A dense twin (the same contents at a device pixel ratio above 1) is painted in its place;
+    // picture alone still gives the size and the shape.
+    void PushLayered(const QImage &picture, int constantAlpha = 255, const QImage &dense = {});
 
     // With a compositing manager alpha shows; without one the window is cut where alpha falls
     // below HalfAlpha and the rest is drawn opaque, with no constant alpha. Follows the group's
@@ -38,6 +42,8 @@ public:
     [[nodiscard]] bool Compositing() const { return Composited; }
 
     [[nodiscard]] const QImage &LayeredPicture() const { return Picture; }
+    // The dense twin pushed with it; null when the picture itself is painted.
+    [[nodiscard]] const QImage &DensePicture() const { return Dense; }
     [[nodiscard]] int LayeredAlpha() const { return ConstantAlpha; }
     [[nodiscard]] QRegion InputRegion() const override { return Shape; }
 
@@ -50,6 +56,7 @@ private:
     void CutShape();
 
     QImage Picture;
+    QImage Dense;
     QImage Opaque; // the picture drawn without a compositing manager; null with one
     QRegion Shape;
     int ConstantAlpha = 255;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace orrelin {
 
@@ -33,7 +34,45 @@ QImage ReadFolderPicture(const QString &folder, const QString &relative)
 
 SkinImage ReadSkinImage(const QString &folder, const QString &name)
 {
-    return {ReadFolderPicture(folder, name), ReadFolderPicture(folder, DoubleDensityName(name))};
+    SkinImage image{ReadFolderPicture(folder, name), ReadFolderPicture(folder, DoubleDensityName(name))};
+    // Set once here: setting it at each drawing would copy the pixels of a shared picture.
+    image.Double.setDevicePixelRatio(2);
+    return image;
+}
+
+QImage SkinImage::ForRatio(int ratio) const
+{
+    if (ratio < 2 || Double.isNull() || Picture.isNull())
+        return Picture;
+    const QSize dense = Picture.size() * 2;
+    if (Double.size() == dense && Double.devicePixelRatio() == 2)
+        return Double;
+    // A variant of another size still takes its twin's place, or the frames would not meet.
+    QImage fitted = Double.scaled(dense, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(2);
+    return fitted;
+}
+
+bool Skin::HasDoubleDensity() const
+{
+    const auto any = [](std::initializer_list<const SkinImage *> images) {
+        return std::any_of(images.begin(), images.end(),
+                           [](const SkinImage *i) { return !i->Double.isNull(); });
+    };
+    if (any({&Background}))
+        return true;
+    for (const Look look : {Look::Active, Look::InActive, Look::RolledUp, Look::RolledUpInActive}) {
+        const TitleStripImages &s = TitleStrips[look];
+        if (any({&s.LeftTop, &s.Top, &s.RightTop}))
+            return true;
+    }
+    for (const BorderImages &b : Borders) {
+        if (any({&b.LeftMiddle, &b.LeftBottom, &b.RightMiddle, &b.RightBottom, &b.Bottom}))
+            return true;
+    }
+    return std::any_of(CaptionButtons.begin(), CaptionButtons.end(), [&](const CaptionButtonImages &b) {
+        return any({&b.Active, &b.MouseOver, &b.InActive});
+    });
 }
 
 std::shared_ptr<const Skin> ReadSkin(const QString &folder)

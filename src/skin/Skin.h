@@ -15,7 +15,13 @@ namespace orrelin {
 // "name.png") for screens that scale by two.
 struct SkinImage {
     QImage Picture; // empty when the file is missing or unreadable
-    QImage Double;  // empty when the folder has no such variant or it is unreadable
+    QImage Double;  // device pixel ratio 2; empty when the folder has no such variant or it is unreadable
+
+    // The image to draw at ratio device pixels per point, measuring in points as Picture does:
+    // Picture at 1, or where there is no variant; otherwise Double, brought to twice Picture's
+    // size when it is not. Empty without Picture: a variant alone would draw where the 1x
+    // picture, which gives the window its shape, has nothing.
+    [[nodiscard]] QImage ForRatio(int ratio) const;
 };
 
 // The title bar's strip images of one look.
@@ -60,6 +66,8 @@ struct Skin {
 
     // The border images of the active or the inactive look.
     [[nodiscard]] const BorderImages &BordersFor(bool isActive) const { return Borders[isActive ? 0 : 1]; }
+    // Whether any of its images has a double-density variant.
+    [[nodiscard]] bool HasDoubleDensity() const;
 };
 
 // Reads the skin in folder. Nothing is reported: a missing folder, description or key gives
@@ -75,7 +83,8 @@ struct Skin {
 // empty when missing, not a plain file or unreadable. Safe on any thread.
 [[nodiscard]] QImage ReadFolderPicture(const QString &folder, const QString &relative);
 
-// ReadFolderPicture of name and of its double-density variant.
+// ReadFolderPicture of name and of its double-density variant, the variant marked as drawn at
+// two device pixels per point.
 [[nodiscard]] SkinImage ReadSkinImage(const QString &folder, const QString &name);
 
 } // namespace orrelin

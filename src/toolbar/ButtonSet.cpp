@@ -14,8 +14,13 @@ namespace {
 
 ButtonDescription ReadButton(const IniFile &ini, const QString &folder, const QString &section)
 {
-    const auto picture = [&](const char *key) {
-        return ReadFolderPicture(folder, ini.ReadString(section, QString::fromLatin1(key), QString()));
+    const auto picture = [&](const char *key, QImage &image, QImage &dense) {
+        const QString name = ini.ReadString(section, QString::fromLatin1(key), QString());
+        if (name.isEmpty())
+            return;
+        SkinImage read = ReadSkinImage(folder, name);
+        image = std::move(read.Picture);
+        dense = std::move(read.Double);
     };
     ButtonDescription b;
     b.Action = ini.ReadString(section, QStringLiteral("Action"), QString());
@@ -23,10 +28,10 @@ ButtonDescription ReadButton(const IniFile &ini, const QString &folder, const QS
     b.Y = ini.ReadInteger(section, QStringLiteral("Y"), b.Y);
     b.Width = ini.ReadInteger(section, QStringLiteral("Width"), b.Width);
     b.Height = ini.ReadInteger(section, QStringLiteral("Height"), b.Height);
-    b.NormalImage = picture("normalImage");
-    b.MouseOverImage = picture("mouseoverImage");
-    b.InactiveImage = picture("inactiveImage");
-    b.SelectedImage = picture("selectedImage");
+    picture("normalImage", b.NormalImage, b.NormalDouble);
+    picture("mouseoverImage", b.MouseOverImage, b.MouseOverDouble);
+    picture("inactiveImage", b.InactiveImage, b.InactiveDouble);
+    picture("selectedImage", b.SelectedImage, b.SelectedDouble);
     return b;
 }
 

@@ -22,6 +22,12 @@ struct ButtonDescription {
     QImage MouseOverImage;
     QImage InactiveImage;
     QImage SelectedImage;
+    // Their double-density variants ("@2x" before each name's extension), at device pixel
+    // ratio 2; each empty where the set has none.
+    QImage NormalDouble;
+    QImage MouseOverDouble;
+    QImage InactiveDouble;
+    QImage SelectedDouble;
 };
 
 // A button-set folder read whole, its pictures decoded. Never changed once read, so it can be

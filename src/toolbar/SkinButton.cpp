@@ -2,6 +2,7 @@
 #include "toolbar/SkinButton.h"
 
 #include "platform/Form.h"
+#include "skin/Skin.h"
 #include "toolbar/ToolbarLink.h"
 
 #include <QPainter>
@@ -34,6 +35,24 @@ const QImage &TSkinButton::StateImage() const
     return NormalImage;
 }
 
+QImage TSkinButton::StateImage(int ratio) const
+{
+    const QImage &image = StateImage();
+    if (ratio < 2)
+        return image;
+    const QImage &dense = &image == &InactiveImage    ? InactiveDouble
+                          : &image == &MouseOverImage ? MouseOverDouble
+                          : &image == &SelectedImage  ? SelectedDouble
+                                                      : NormalDouble;
+    return SkinImage{image, dense}.ForRatio(ratio);
+}
+
+bool TSkinButton::HasDoubleDensity() const
+{
+    return !NormalDouble.isNull() || !MouseOverDouble.isNull() || !InactiveDouble.isNull() ||
+           !SelectedDouble.isNull();
+}
+
 bool TSkinButton::HitTest(int x, int y) const
 {
     const QImage &image = StateImage();
@@ -42,9 +61,15 @@ bool TSkinButton::HitTest(int x, int y) const
     return qAlpha(image.pixel(x, y)) != 0;
 }
 
-void TSkinButton::DrawState(QPainter &painter, const QRect &rect) const
+void TSkinButton::DrawState(QPainter &painter, const QRect &rect, int ratio) const
 {
-    const QImage &image = StateImage();
+    if (ratio < 2) {
+        const QImage &image = StateImage();
+        if (!image.isNull())
+            painter.drawImage(rect, image);
+        return;
+    }
+    const QImage image = StateImage(ratio);
     if (!image.isNull())
         painter.drawImage(rect, image);
 }

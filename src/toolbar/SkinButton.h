@@ -24,6 +24,11 @@ public:
     QImage MouseOverImage;
     QImage InactiveImage;
     QImage SelectedImage;
+    // The double-density variants, at device pixel ratio 2; empty where the set has none.
+    QImage NormalDouble;
+    QImage MouseOverDouble;
+    QImage InactiveDouble;
+    QImage SelectedDouble;
     ToolbarLink *const Middle;
     int X = 0;
     int Y = 0;
@@ -40,11 +45,16 @@ public:
     // The picture of the current state: inactive application, then mouse over, then selected,
     // then normal.
     [[nodiscard]] const QImage &StateImage() const;
+    // The state picture to draw at ratio device pixels per point: at 2 its double-density
+    // variant where it has one, taking the room of the state picture; else the state picture.
+    [[nodiscard]] QImage StateImage(int ratio) const;
+    // Whether any state picture has a double-density variant.
+    [[nodiscard]] bool HasDoubleDensity() const;
     // Whether the state picture has a visible pixel at (x, y), counted from the button's corner
     // on the picture's own pixels (the picture is not scaled for the test).
     [[nodiscard]] bool HitTest(int x, int y) const;
-    // Draws the state picture stretched into rect.
-    void DrawState(QPainter &painter, const QRect &rect) const;
+    // Draws the state picture at ratio stretched into rect, which is in points.
+    void DrawState(QPainter &painter, const QRect &rect, int ratio = 1) const;
     // Redraws the button on the toolbar at once: the background under it, then its picture.
     void DrawToDC() const;
     // Runs the button's command; an unknown action does nothing.

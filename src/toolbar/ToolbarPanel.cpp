@@ -3,6 +3,7 @@
 
 #include "platform/FolderMenu.h"
 #include "platform/Paths.h"
+#include "skin/Skin.h"
 #include "skin/SkinThreads.h"
 #include "toolbar/ButtonSet.h"
 #include "toolbar/SkinButton.h"
@@ -70,10 +71,22 @@ ToolbarPanel::ToolbarPanel(QWidget *parent, ToolbarLink *middle) : QWidget(paren
 
 ToolbarPanel::~ToolbarPanel() = default;
 
-void ToolbarPanel::SetSkinBackground(const QImage &background)
+void ToolbarPanel::SetSkinBackground(const SkinImage &background)
 {
-    SkinBackground = background;
+    SkinBackground = background.Picture;
+    SkinBackgroundDouble = background.Double;
     ToolbarBackground.reset();
+    DenseBackground = QImage();
+}
+
+int ToolbarPanel::DenseRatio() const
+{
+    if (devicePixelRatioF() < 2)
+        return 1;
+    const bool dense = !SkinBackgroundDouble.isNull() ||
+                       std::any_of(ButtonList.begin(), ButtonList.end(),
+                                   [](const auto &button) { return button->HasDoubleDensity(); });
+    return dense ? 2 : 1;
 }
 
 void ToolbarPanel::SetToolbarHeight(int height)
@@ -104,6 +117,10 @@ void ToolbarPanel::ApplyButtonSet(const ButtonSet &set)
         button->MouseOverImage = description.MouseOverImage;
         button->InactiveImage = description.InactiveImage;
         button->SelectedImage = description.SelectedImage;
+        button->NormalDouble = description.NormalDouble;
+        button->MouseOverDouble = description.MouseOverDouble;
+        button->InactiveDouble = description.InactiveDouble;
+        button->SelectedDouble = description.SelectedDouble;
         if (bool inMoveMode = false; IsModeAction(AsciiLower(button->Action), inMoveMode))
             button->Selected = inMoveMode ? moveMode : !moveMode;
         ButtonList.push_back(std::move(button));
@@ -138,49 +155,70 @@ const QImage &ToolbarPanel::FittedToolbarBackground()
 void ToolbarPanel::ComposeToolbar()
 {
     ToolbarCanvas = FittedToolbarBackground().copy();
+    DenseCanvas = QImage();
     if (ToolbarCanvas.isNull())
         return;
     const ToolbarFit fit = FitOf(*this);
-    QPainter painter(&ToolbarCanvas);
-    for (std::size_t i = 0; i < ButtonList.size(); ++i) {
-        TSkinButton &button = *ButtonList[i];
-        if (fit.Hidden[i])
-            button.MouseOver = false; // the pointer cannot be over a button that is not there
+    const MoreLook more =
+        !Middle->IsActiveLook() ? MoreLook::Inactive : (MoreHover ? MoreLook::Hovered : MoreLook::Normal);
+    const auto compose = [&](QImage &canvas, int ratio) {
+        QPainter painter(&canvas);
+        for (std::size_t i = 0; i < ButtonList.size(); ++i) {
+            TSkinButton &button = *ButtonList[i];
+            if (fit.Hidden[i])
+                button.MouseOver = false; // the pointer cannot be over a button that is not there
+            else
+                button.DrawState(painter, button.Rect(), ratio);
+        }
+        if (fit.More.isEmpty())
+            MoreHover = false;
         else
-            button.DrawState(painter, button.Rect());
+            DrawMoreButton(painter, fit.More, *ToolbarBackground, more);
+    };
+    compose(ToolbarCanvas, 1);
+    if (const int ratio = DenseRatio(); ratio > 1) {
+        if (DenseBackground.size() != size() * ratio) {
+            DenseBackground = MakeToolbarBackground(
+                SkinImage{SkinBackground, SkinBackgroundDouble}.ForRatio(ratio), size(), ratio);
+        }
+        DenseCanvas = DenseBackground.copy();
+        if (!DenseCanvas.isNull())
+            compose(DenseCanvas, ratio);
     }
-    if (fit.More.isEmpty())
-        MoreHover = false;
-    else
-        DrawMoreButton(painter, fit.More, *ToolbarBackground,
-                       !Middle->IsActiveLook() ? MoreLook::Inactive
-                                               : (MoreHover ? MoreLook::Hovered : MoreLook::Normal));
+}
+
+void ToolbarPanel::DrawButtonOn(QImage &canvas, const QImage &background, const TSkinButton &button,
+                                int ratio) const
+{
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect rect = button.Rect();
+    // Only the part on the toolbar: Qt's point overload of drawImage overflows for a button
+    // placed at the far end of int.
+    const QRect onToolbar = rect & this->rect();
+    if (!background.isNull() && !onToolbar.isEmpty())
+        painter.drawImage(QRectF(onToolbar), background,
+                          QRectF(onToolbar.topLeft() * ratio, onToolbar.size() * ratio));
+    else if (!onToolbar.isEmpty())
+        painter.fillRect(onToolbar, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    button.DrawState(painter, rect, ratio);
 }
 
 void ToolbarPanel::DrawButtonAtOnce(const TSkinButton &button)
 {
     // The composed toolbar is this window's device context: the button's background is put
     // back first, so a new state never blends over the old one, and only its rectangle is shown.
-    if (ToolbarCanvas.size() != size())
+    if (ToolbarCanvas.size() != size() || DenseCanvas.isNull() != (DenseRatio() == 1))
         ComposeToolbar();
     // A hidden button's place belongs to the buttons before it and to the overflow button.
     if (ToolbarCanvas.isNull() || IsHidden(*this, FitOf(*this), button))
         return;
-    QPainter painter(&ToolbarCanvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect rect = button.Rect();
-    // Only the part on the toolbar: Qt's point overload of drawImage overflows for a button
-    // placed at the far end of int.
-    const QRect onToolbar = rect & ToolbarCanvas.rect();
-    if (ToolbarBackground && !onToolbar.isEmpty())
-        painter.drawImage(onToolbar.topLeft(), *ToolbarBackground, onToolbar);
-    else if (!onToolbar.isEmpty())
-        painter.fillRect(onToolbar, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    button.DrawState(painter, rect);
-    painter.end();
+    DrawButtonOn(ToolbarCanvas, ToolbarBackground.value_or(QImage()), button, 1);
+    if (!DenseCanvas.isNull())
+        DrawButtonOn(DenseCanvas, DenseBackground, button, DenseRatio());
     ToolbarShowsCanvas = true;
-    repaint(rect);
+    repaint(button.Rect());
     ToolbarShowsCanvas = false;
 }
 
@@ -223,7 +261,7 @@ void ToolbarPanel::paintEvent(QPaintEvent *)
         ComposeToolbar();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, ToolbarCanvas);
+    painter.drawImage(0, 0, DenseCanvas.isNull() ? ToolbarCanvas : DenseCanvas);
 }
 
 bool ToolbarPanel::event(QEvent *event)

@@ -12,6 +12,7 @@
 namespace orrelin {
 
 struct ButtonSet;
+struct SkinImage;
 class TSkinButton;
 class ToolbarLink;
 
@@ -31,8 +32,13 @@ public:
     std::vector<std::unique_ptr<TSkinButton>> ButtonList; // in the order of their sections
     bool MoreHover = false; // the pointer is over the overflow button of a toolbar too narrow for its set
 
-    // The picture the toolbar's background is made from: the skin's.
-    void SetSkinBackground(const QImage &background);
+    // The picture the toolbar's background is made from, the skin's, with its double-density
+    // variant.
+    void SetSkinBackground(const SkinImage &background);
+    // 2 on a screen of two device pixels per point or more where the skin's background or a
+    // button has a double-density picture: the toolbar is then also composed at that density
+    // and shown from it. Else 1.
+    [[nodiscard]] int DenseRatio() const;
     // The set in use, as the settings name it: a folder relative to the program folder.
     QString ButtonSetDir;
     // The toolbar's height, the set's when it gives one.
@@ -73,12 +79,17 @@ private:
     // The toolbar background at the toolbar's current size, made anew when the size changed.
     const QImage &FittedToolbarBackground();
     void ComposeToolbar();
+    // Puts button's background back on canvas and draws its state at ratio over it.
+    void DrawButtonOn(QImage &canvas, const QImage &background, const TSkinButton &button, int ratio) const;
     void ShowMoreCommands();
     // Lists the button sets at the pointer and switches to the one chosen.
     void ShowButtonSetMenu();
 
     QImage SkinBackground;
+    QImage SkinBackgroundDouble;
+    QImage DenseBackground;          // the toolbar's background at DenseRatio, made on demand
     QImage ToolbarCanvas;            // the toolbar as last composed and shown
+    QImage DenseCanvas;              // its twin at DenseRatio, shown in its place; null at 1
     bool ToolbarShowsCanvas = false; // a paint shows the canvas as it stands
     int Height = 53;
     // The read of a set asked for from the menu, while it runs.

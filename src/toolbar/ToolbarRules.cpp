@@ -10,6 +10,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -61,15 +62,20 @@ QColor MoreInk(const QImage &background, const QRect &rect, bool hovered)
 
 } // namespace
 
-QImage MakeToolbarBackground(const QImage &skinBackground, QSize size)
+QImage MakeToolbarBackground(const QImage &skinBackground, QSize size, int ratio)
 {
-    QImage background = NewPicture(size.width(), size.height());
-    if (background.isNull() || skinBackground.isNull() || skinBackground.width() <= 0)
+    if (ratio < 1 || qint64(size.width()) * ratio > INT_MAX || qint64(size.height()) * ratio > INT_MAX)
+        return {};
+    QImage background = NewPicture(size.width() * ratio, size.height() * ratio);
+    if (ratio != 1 && !background.isNull())
+        background.setDevicePixelRatio(ratio);
+    const qreal width = skinBackground.deviceIndependentSize().width();
+    if (background.isNull() || skinBackground.isNull() || width <= 0)
         return background;
     QPainter painter(&background);
     QBrush brush(skinBackground);
     // Seams would blend with smoothing on: tiles stay unsmoothed.
-    const float sx = float(size.width()) / float(skinBackground.width());
+    const float sx = float(size.width()) / float(width);
     brush.setTransform(QTransform::fromScale(sx, 1));
     painter.fillRect(QRect(QPoint(0, 0), size), brush);
     return background;

@@ -15,8 +15,9 @@ class IniFile;
 
 // The toolbar's background for a toolbar of size: the skin's background picture stretched to
 // the full width as one tile and repeated downward at its own height. Transparent when the skin
-// has no usable background picture.
-[[nodiscard]] QImage MakeToolbarBackground(const QImage &skinBackground, QSize size);
+// has no usable background picture. Size is in points; the result has ratio device pixels per
+// point, and the background picture is measured in points at its own device pixel ratio.
+[[nodiscard]] QImage MakeToolbarBackground(const QImage &skinBackground, QSize size, int ratio = 1);
 
 // The indexes, in order, of the [Button-N] sections a button set describes below its declared
 // count (its NumOfButtons). A section that is absent would give a button with no picture, which

@@ -41,8 +41,8 @@ protected:
     [[nodiscard]] FileMenuContext Context() const
     {
         // A bus that is not there: the file manager is never reached, so its fallbacks run.
-        return FileMenuContext{Desktop.Environment(), QDBusConnection(QStringLiteral("orrelin-no-bus")),
-                               Owner.get()};
+        return FileMenuContext{
+            Desktop.Environment(), QDBusConnection(QStringLiteral("orrelin-no-bus")), Owner.get(), {}};
     }
 
     [[nodiscard]] static QStringList Texts(const QMenu &menu)
@@ -125,6 +125,19 @@ TEST_F(FileContextMenuTest, EntriesInOrderWithTheOtherApplicationsInTheSubmenu)
         }
         EXPECT_TRUE(drawn) << action->text().toStdString();
     }
+}
+
+TEST_F(FileContextMenuTest, SaveAsComesAfterTheApplicationsWhenTheWindowCanSave)
+{
+    FileMenuContext saving = Context();
+    int saves = 0;
+    saving.SaveAs = [&saves] { ++saves; };
+    QMenu menu;
+    BuildFileContextMenu(menu, Picture, saving);
+    EXPECT_EQ(Texts(menu), (QStringList{"Open with Editor", "Open With", "Save As\u2026", "Show in Folder",
+                                        "Copy", "Copy Path", "Move to Trash", "Properties"}));
+    Entry(menu, QStringLiteral("Save As\u2026"))->trigger();
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(FileContextMenuTest, NamesFollowTheLocaleAndAFileWithoutApplicationsHasNoOpenWith)

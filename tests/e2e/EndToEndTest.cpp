@@ -4,6 +4,7 @@
 #include "frames/FrameComposition.h"
 #include "picture/Picture.h"
 #include "platform/IniFile.h"
+#include "skin/Skin.h"
 #include "skin/SkinDescription.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -132,6 +134,78 @@ TEST_F(EndToEndTest, OnADenseScreenAPictureShowsOneScreenPixelPerPixel)
     if (shot.copy(panel) != checker)
         shot.save(QDir::temp().filePath(QStringLiteral("orrelin-e2e-dense-failure.png")));
     EXPECT_EQ(shot.copy(panel), checker) << "the checker does not reach the screen pixel for pixel";
+}
+
+// On a screen of two device pixels per point the Default skin's title bar is drawn from its
+// @2x images pixel for pixel, not from its 1x images with each pixel doubled.
+TEST_F(EndToEndTest, OnADenseScreenTheTitleBarIsDrawnFromTheDoubleDensityImages)
+{
+    const int x = 100, y = 80;
+    // Shown one picture pixel per device pixel, so 400 points wide: the caption stays clear of
+    // the corners.
+    const QSize picture(800, 400);
+    test::WriteFile(Folder.filePath(QStringLiteral("orrelin.ini")),
+                    QStringLiteral("[Placement]\nX=%1\nY=%2\n").arg(x).arg(y).toUtf8());
+    const QString picturePath =
+        test::WritePicture(Folder.filePath(QStringLiteral("pictures/grey.png")), picture, QColor(90, 90, 90));
+    const test::SkinLayout skin(Folder.path());
+    const QString skinFolder = Folder.filePath(QStringLiteral("Skins/Default/"));
+
+    // A title bar picture's place on the screen, in device pixels, and whether the screen shows
+    // every opaque pixel of its @2x image there; the 1x image doubled must differ, or this
+    // would tell nothing.
+    const QPoint bar(x - skin.Frames.LeftWidth, y - skin.Frames.TopHeight);
+    const int barWidth = skin.Frames.LeftWidth + picture.width() / 2 + skin.Frames.RightWidth;
+    struct Piece {
+        QString Name;
+        QPoint At; // in points, from the title bar's corner
+    };
+    const QPoint close = ButtonOriginFor(
+        skin.TitleBar.ButtonPlacements[std::size_t(CaptionButtonKind::Close)][Look::Active], barWidth);
+    const std::vector<Piece> pieces = {{QStringLiteral("left_top.png"), {0, 0}},
+                                       {QStringLiteral("active_close.png"), close}};
+    const auto shows = [&](const QImage &shot, const QImage &image, QPoint at) {
+        for (int row = 0; row < image.height(); ++row) {
+            for (int column = 0; column < image.width(); ++column) {
+                const QRgb want = image.pixel(column, row);
+                if (qAlpha(want) == 255 &&
+                    shot.pixel((bar + at) * 2 + QPoint(column, row)) != (want | 0xFF000000u))
+                    return false;
+            }
+        }
+        return true;
+    };
+    const auto doubled = [](const QImage &image) { return image.scaled(image.size() * 2); };
+    for (const Piece &piece : pieces) {
+        const QImage dense = LoadPicture(skinFolder + DoubleDensityName(piece.Name));
+        const QImage single = LoadPicture(skinFolder + piece.Name);
+        ASSERT_EQ(dense.size(), single.size() * 2) << piece.Name.toStdString();
+        ASSERT_NE(dense.convertToFormat(QImage::Format_ARGB32),
+                  doubled(single).convertToFormat(QImage::Format_ARGB32))
+            << piece.Name.toStdString();
+    }
+    const auto drawnDense = [&](const QImage &shot) {
+        return std::all_of(pieces.begin(), pieces.end(), [&](const Piece &piece) {
+            return shows(shot, LoadPicture(skinFolder + DoubleDensityName(piece.Name)), piece.At);
+        });
+    };
+
+    QProcessEnvironment environment = Server.ClientEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    Program.setProcessEnvironment(environment);
+    Program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
+    ASSERT_TRUE(Program.waitForStarted(10000));
+
+    const QImage shot = Server.WaitForScreen(drawnDense, 20000);
+    if (!drawnDense(shot))
+        shot.save(QDir::temp().filePath(QStringLiteral("orrelin-e2e-dense-skin-failure.png")));
+    for (const Piece &piece : pieces) {
+        EXPECT_TRUE(shows(shot, LoadPicture(skinFolder + DoubleDensityName(piece.Name)), piece.At))
+            << piece.Name.toStdString() << " is not drawn from its @2x image";
+        EXPECT_FALSE(shows(shot, doubled(LoadPicture(skinFolder + piece.Name)), piece.At))
+            << piece.Name.toStdString() << " shows its 1x image doubled";
+    }
 }
 
 // Run by the packaging test, which unpacks the Debian package into a scratch root: the launcher

@@ -69,6 +69,8 @@ XServer::XServer(int width, int height, const QString &windowManager, bool compo
     QProcessEnvironment env = ClientEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q")); // XRender: Xvfb has no GL
+    // GTK's accessibility bridge would start a bus of its own that outlives the manager.
+    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
     // fluxbox writes its first settings into the home folder: a folder of this server's own.
     if (ManagerHome.isValid())
         env.insert(QStringLiteral("HOME"), ManagerHome.path());

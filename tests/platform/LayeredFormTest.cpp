@@ -61,6 +61,37 @@ TEST(OpaqueCopyTest, ShowsEachPixelInItsOwnColourAtFullAlpha)
     EXPECT_TRUE(OpaqueCopy(QImage()).isNull());
 }
 
+// Without a compositing manager a dense twin is drawn opaque inside the 1x picture's shape: a
+// pixel the twin leaves faint or empty there must not show black.
+TEST(OpaqueCopyTest, ADenseTwinsFaintPixelsTakeTheColourOfThe1xPixelTheyLieIn)
+{
+    QImage picture = NewPicture(2, 1);
+    picture.setPixel(0, 0, qPremultiply(qRgba(200, 100, 40, 160)));
+    QImage dense = NewPicture(4, 2);
+    dense.setDevicePixelRatio(2);
+    dense.setPixel(0, 0, qRgba(10, 20, 30, 255));
+    dense.setPixel(1, 0, qPremultiply(qRgba(10, 20, 30, 128)));
+    const QImage opaque = OpaqueCopy(picture, dense);
+    ASSERT_EQ(opaque.size(), QSize(4, 2));
+    EXPECT_EQ(opaque.devicePixelRatio(), 2) << "painted in the twin's place";
+    EXPECT_EQ(opaque.pixel(0, 0), qRgba(10, 20, 30, 255));
+    const struct {
+        QPoint At;
+        QRgb Expected;
+    } cases[] = {
+        {{1, 0}, qRgb(105, 60, 35)}, // half the twin's, half the 1x pixel's
+        {{0, 1}, qRgb(200, 100, 40)},
+        {{1, 1}, qRgb(200, 100, 40)},
+    };
+    for (const auto &c : cases) {
+        const QRgb shown = opaque.pixel(c.At);
+        EXPECT_EQ(qAlpha(shown), 255);
+        EXPECT_NEAR(qRed(shown), qRed(c.Expected), 3) << c.At.x() << "," << c.At.y();
+        EXPECT_NEAR(qGreen(shown), qGreen(c.Expected), 3) << c.At.x() << "," << c.At.y();
+        EXPECT_NEAR(qBlue(shown), qBlue(c.Expected), 3) << c.At.x() << "," << c.At.y();
+    }
+}
+
 TEST(LayeredFormTest, WithoutCompositingTheShapeIsCutAtHalfAlphaAndDrawnOpaque)
 {
     LayeredForm form;

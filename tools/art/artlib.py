@@ -11,9 +11,34 @@ import os
 
 from PIL import Image, ImageDraw, ImageOps
 
-SS = 4  # supersampling factor
+SS = 4  # supersampling factor, per pixel drawn
+# Pixels per unit: every coordinate and size the scripts give is in units, drawn
+# at SCALE pixels each, so set_scale(2) draws the same art at double density
+# (the "@2x" files) rather than enlarging the 1x pixels.
+SCALE = 1
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(
     __file__)), "..", ".."))
+
+
+def set_scale(scale):
+    """Draw everything from now on at `scale` pixels per unit; files saved
+    through save_png and scaled_name get "@2x" (or "@<scale>x") names."""
+    global SCALE
+    SCALE = scale
+
+
+def samples(units):
+    """Supersampled pixels in `units` units at the current scale."""
+    return int(round(units * SS * SCALE))
+
+
+def scaled_name(path):
+    """The file name of path at the current scale: "@2x" before the
+    extension at scale 2, the name itself at 1."""
+    if SCALE == 1:
+        return path
+    stem, ext = os.path.splitext(path)
+    return "%s@%dx%s" % (stem, SCALE, ext)
 
 
 def clamp8(v):
@@ -43,17 +68,19 @@ def render_field(fn, x0, y0, w, h, pad=3, resample=Image.LANCZOS):
     lie on the pixel grid passes resample=Image.BOX (plain coverage, no
     ringing beside hard edges).
     """
-    bw, bh = (w + 2 * pad) * SS, (h + 2 * pad) * SS
+    k = SS * SCALE
+    bw, bh = (w + 2 * pad) * k, (h + 2 * pad) * k
     data = []
     for j in range(bh):
-        y = y0 - pad + (j + 0.5) / SS
+        y = y0 - pad + (j + 0.5) / k
         for i in range(bw):
-            x = x0 - pad + (i + 0.5) / SS
+            x = x0 - pad + (i + 0.5) / k
             r, g, b, a = fn(x, y)
             data.append((clamp8(r), clamp8(g), clamp8(b), clamp8(a)))
     big = Image.new("RGBA", (bw, bh))
     big.putdata(data)
-    small = big.resize((w + 2 * pad, h + 2 * pad), resample)
+    small = big.resize(((w + 2 * pad) * SCALE, (h + 2 * pad) * SCALE),
+                       resample)
     # The filter's ringing must not make a solid pixel faintly see-through:
     # a pixel all of whose samples are opaque stays exactly opaque.
     solid_mask = big.getchannel("A").point(lambda a: 255 if a == 255 else 0)
@@ -62,7 +89,8 @@ def render_field(fn, x0, y0, w, h, pad=3, resample=Image.LANCZOS):
     alpha.paste(255, (0, 0), solid_mask.point(lambda a: 255 if a == 255
                                               else 0))
     small.putalpha(alpha)
-    return small.crop((pad, pad, pad + w, pad + h))
+    p = pad * SCALE
+    return small.crop((p, p, p + w * SCALE, p + h * SCALE))
 
 
 def rounded_rect_distance(px, py, x0, y0, x1, y1, r_top, r_bottom):
@@ -96,22 +124,22 @@ class Canvas:
 
     def __init__(self, w, h):
         self.w, self.h = w, h
-        self.img = Image.new("L", (w * SS, h * SS), 0)
+        self.k = SS * SCALE
+        self.img = Image.new("L", (w * self.k, h * self.k), 0)
         self.draw = ImageDraw.Draw(self.img)
 
-    @staticmethod
-    def _p(x, y):
-        return (x * SS, y * SS)
+    def _p(self, x, y):
+        return (x * self.k, y * self.k)
 
     def _dot(self, x, y, width, fill):
-        r = width * SS / 2.0
-        cx, cy = x * SS, y * SS
+        r = width * self.k / 2.0
+        cx, cy = x * self.k, y * self.k
         self.draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=fill)
 
     def line(self, pts, width, fill=255, caps=True):
         """Polyline with round joins and (optionally) round caps."""
         sp = [self._p(x, y) for x, y in pts]
-        self.draw.line(sp, fill=fill, width=max(1, int(round(width * SS))),
+        self.draw.line(sp, fill=fill, width=max(1, int(round(width * self.k))),
                        joint="curve")
         if caps:
             for x, y in (pts[0], pts[-1]):
@@ -132,15 +160,18 @@ class Canvas:
 
     def rect(self, x0, y0, x1, y1, fill=255):
         """Filled rectangle with edges at exactly these final coordinates."""
-        self.draw.rectangle((x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1),
+        k = self.k
+        self.draw.rectangle((x0 * k, y0 * k, x1 * k - 1, y1 * k - 1),
                             fill=fill)
 
     def rrect(self, x0, y0, x1, y1, r, fill=255):
-        self.draw.rounded_rectangle((x0 * SS, y0 * SS, x1 * SS - 1,
-                                     y1 * SS - 1), radius=r * SS, fill=fill)
+        k = self.k
+        self.draw.rounded_rectangle((x0 * k, y0 * k, x1 * k - 1,
+                                     y1 * k - 1), radius=r * k, fill=fill)
 
     def ellipse(self, x0, y0, x1, y1, fill=255):
-        self.draw.ellipse((x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1),
+        k = self.k
+        self.draw.ellipse((x0 * k, y0 * k, x1 * k - 1, y1 * k - 1),
                           fill=fill)
 
     def disc(self, cx, cy, r, fill=255):
@@ -160,10 +191,11 @@ def vertical_gradient(w, h, stops):
     """RGBA image (at SS) filled with a vertical gradient.
 
     stops: list of (t, (r, g, b, a)) with t in 0..1 from top to bottom."""
-    img = Image.new("RGBA", (w * SS, h * SS))
+    q = SS * SCALE
+    img = Image.new("RGBA", (w * q, h * q))
     rows = []
-    for j in range(h * SS):
-        t = (j + 0.5) / (h * SS)
+    for j in range(h * q):
+        t = (j + 0.5) / (h * q)
         for k in range(len(stops) - 1):
             t0, c0 = stops[k]
             t1, c1 = stops[k + 1]
@@ -172,14 +204,19 @@ def vertical_gradient(w, h, stops):
                 rows.append(tuple(clamp8(v) for v in mix(c0, c1, u)))
                 break
     data = []
-    for j in range(h * SS):
-        data.extend([rows[j]] * (w * SS))
+    for j in range(h * q):
+        data.extend([rows[j]] * (w * q))
     img.putdata(data)
     return img
 
 
 def solid(w, h, rgba):
-    return Image.new("RGBA", (w * SS, h * SS), tuple(rgba))
+    return Image.new("RGBA", (w * SS * SCALE, h * SS * SCALE), tuple(rgba))
+
+
+def blank(w, h):
+    """A transparent RGBA image of w x h units, supersampled."""
+    return Image.new("RGBA", (w * SS * SCALE, h * SS * SCALE), (0, 0, 0, 0))
 
 
 def layer(base, paint, mask):
@@ -195,12 +232,13 @@ def layer(base, paint, mask):
 
 
 def finish(big, w, h, shape=None, resample=Image.LANCZOS):
-    """Bring a supersampled RGBA image down to w x h.
+    """Bring a supersampled RGBA image down to w x h units.
 
     When `shape` (a Canvas or L image at SS) is given, every final pixel the
     shape does not touch at all gets alpha exactly 0: the program hit-tests
     on alpha != 0, so the Lanczos filter's faint ringing must not leak out.
     """
+    w, h = w * SCALE, h * SCALE
     small = big.resize((w, h), resample)
     if shape is not None:
         m = shape.img if isinstance(shape, Canvas) else shape
@@ -261,7 +299,8 @@ def write_ini(path, sections):
 
 
 def save_png(img, path):
-    img.save(path, "PNG", optimize=True)
+    """Save as PNG under path's name at the current scale."""
+    img.save(scaled_name(path), "PNG", optimize=True)
 
 
 # ---------------------------------------------------------------------------

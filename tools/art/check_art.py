@@ -435,12 +435,32 @@ def check_icons():
                  rel(path))
 
 
+def check_doubles(folder):
+    """Every @2x image has a 1x twin and is twice its size each way: the
+    program places it in its twin's room."""
+    for f in sorted(os.listdir(folder)):
+        stem, ext = os.path.splitext(f)
+        if not stem.endswith("@2x"):
+            continue
+        twin = os.path.join(folder, stem[:-3] + ext)
+        name = rel(os.path.join(folder, f))
+        if not os.path.isfile(twin):
+            fail("%s: no 1x twin" % name)
+            continue
+        with Image.open(twin) as one, Image.open(os.path.join(folder, f)) as two:
+            if two.size != (one.width * 2, one.height * 2):
+                fail("%s is %dx%d, its twin %dx%d" % (
+                    name, two.width, two.height, one.width, one.height))
+
+
 def main():
     skins, bsets = bundled("Skins"), bundled("Buttons")
     for skin in skins:
         check_skin(skin, bsets)
+        check_doubles(skin)
     for bset in bsets:
         check_buttons(bset)
+        check_doubles(bset)
     check_icons()
     for p in problems:
         print(p)

@@ -164,7 +164,7 @@ def key_image(action, state):
     shape.rrect(i, i, n - i, n - i, KEY_RADIUS)
     inner = Canvas(n, n)
     inner.rrect(i + 1, i + 1, n - i - 1, n - i - 1, KEY_RADIUS - 1)
-    big = Image.new("RGBA", (n * artlib.SS, n * artlib.SS), (0, 0, 0, 0))
+    big = artlib.blank(n, n)
     artlib.layer(big, artlib.solid(n, n, border), shape)
     # the border ring is the shape minus its inside: clear the inside first
     hole = Image.new("RGBA", big.size, (0, 0, 0, 0))
@@ -189,14 +189,19 @@ def key_image(action, state):
     if state != "inactive":
         # a faint drop shadow keeps the glyph crisp on the lit key
         drop = Image.new("L", glyph.img.size, 0)
-        drop.paste(glyph.img, (0, artlib.SS))
+        drop.paste(glyph.img, (0, artlib.samples(1)))
         artlib.layer(big, artlib.solid(n, n, (0, 0, 0, 60)), drop)
     artlib.layer(big, artlib.solid(n, n, glyph_rgba), glyph)
     return artlib.finish(big, n, n, shape)
 
 
 def main():
-    artlib.write_button_set(OUT, key_image, TOOLBAR, SIZE, START_X)
+    # The keys as they are, then drawn again at double density ("@2x"); the
+    # description names the 1x files and is the same both times.
+    for scale in (1, 2):
+        artlib.set_scale(scale)
+        artlib.write_button_set(OUT, key_image, TOOLBAR, SIZE, START_X)
+    artlib.set_scale(1)
 
 
 if __name__ == "__main__":

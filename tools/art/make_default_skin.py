@@ -133,16 +133,19 @@ def make_toolbar_bg(path):
     a dark separator line above the picture panel."""
     top = ACTIVE["title_bottom"]
     bottom = (44, 47, 53)
-    img = Image.new("RGB", (STRIP_W, TOOLBAR))
+    s = artlib.SCALE
+    img = Image.new("RGB", (STRIP_W * s, TOOLBAR * s))
     px = img.load()
-    for y in range(TOOLBAR):
-        if y == TOOLBAR - 1:
+    for y in range(TOOLBAR * s):
+        if y >= (TOOLBAR - 1) * s:
             c = (22, 23, 26)
         else:
-            c = mix(top, bottom, y / float(TOOLBAR - 2))
-        for x in range(STRIP_W):
+            # the gradient's value at the row's centre, in units
+            c = mix(top, bottom,
+                    max(0.0, (y + 0.5) / s - 0.5) / float(TOOLBAR - 2))
+        for x in range(STRIP_W * s):
             px[x, y] = tuple(artlib.clamp8(v) for v in c)
-    img.save(path, "BMP")
+    img.save(artlib.scaled_name(path), "BMP")
 
 
 # --- caption buttons -------------------------------------------------------
@@ -184,7 +187,7 @@ def caption_button(kind, style):
     shape.ellipse(0, 0, n, n)
     face = Canvas(n, n)
     face.ellipse(1, 1, n - 1, n - 1)
-    big = Image.new("RGBA", (n * artlib.SS, n * artlib.SS), (0, 0, 0, 0))
+    big = artlib.blank(n, n)
     artlib.layer(big, artlib.solid(n, n, ring), shape)
     artlib.layer(big, artlib.vertical_gradient(
         n, n, [(0.0, face_top + (255,)), (1.0, face_bottom + (255,))]), face)
@@ -241,9 +244,14 @@ def make_values(path):
 def main():
     os.makedirs(OUT, exist_ok=True)
     make_values(os.path.join(OUT, "values.ini"))
-    make_toolbar_bg(os.path.join(OUT, "bg.bmp"))
-    artlib.write_skin_frames(Group, (ACTIVE, INACTIVE), CUT, OUT)
-    artlib.write_caption_buttons(caption_button, OUT)
+    # Each image twice: as it is, and drawn again at double density for
+    # screens of two device pixels per point ("@2x" beside each name).
+    for scale in (1, 2):
+        artlib.set_scale(scale)
+        make_toolbar_bg(os.path.join(OUT, "bg.bmp"))
+        artlib.write_skin_frames(Group, (ACTIVE, INACTIVE), CUT, OUT)
+        artlib.write_caption_buttons(caption_button, OUT)
+    artlib.set_scale(1)
 
 
 if __name__ == "__main__":
