@@ -23,7 +23,7 @@ namespace {
 // notes what it offered; a dialog that stays open (the name refused) is then cancelled.
 class RenameAnswerer {
 public:
-    explicit RenameAnswerer(QString name)
+    explicit RenameAnswerer(const QString &name)
     {
         Poll.setInterval(5);
         QObject::connect(&Poll, &QTimer::timeout, [this, name] {

@@ -264,7 +264,7 @@ protected:
     // in its panel; empty when it does.
     [[nodiscard]] QString FramesFault(const QImage &shot, const QRect &group) const
     {
-        if (const QString fault = Layout->FramesFault(shot, group); !fault.isEmpty())
+        if (QString fault = Layout->FramesFault(shot, group); !fault.isEmpty())
             return fault;
         const QPoint panel =
             Layout->PanelOf(group).topLeft() + QPoint(Layout->PanelOf(group).width() / 2, 10);

@@ -246,8 +246,10 @@ QImage XServer::Screenshot() const
                                 nullptr);
         // 24-bit pixels travel in 32-bit units, in the server's byte order (little-endian on
         // every server the tests start).
-        if (reply && xcb_get_image_data_length(reply) == width * height * 4) {
-            shot = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32).copy();
+        if (reply && xcb_get_image_data_length(reply) == qsizetype(width) * height * 4) {
+            shot =
+                QImage(xcb_get_image_data(reply), width, height, qsizetype(width) * 4, QImage::Format_RGB32)
+                    .copy();
         }
         std::free(reply);
     }

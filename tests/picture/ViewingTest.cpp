@@ -89,7 +89,7 @@ protected:
 
     // A viewing that shows into Seen, and keeps the picture left as a window does while it is
     // the one shown.
-    void Start(WallClock clock = FarFuture, std::function<QSize(QSize)> shownSize = {},
+    void Start(WallClock clock = FarFuture, const std::function<QSize(QSize)> &shownSize = {},
                std::chrono::nanoseconds settle = SettleTime)
     {
         ViewingOptions options;
