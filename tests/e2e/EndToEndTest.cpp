@@ -43,6 +43,17 @@ protected:
         }
     }
 
+    // Starts the installed program on picture with two device pixels per point.
+    bool StartOnADenseScreen(const QString &picture)
+    {
+        QProcessEnvironment environment = Server.ClientEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        Program.setProcessEnvironment(environment);
+        Program.setProcessChannelMode(QProcess::ForwardedChannels);
+        Program.start(Folder.filePath(QStringLiteral("orrelin")), {picture});
+        return Program.waitForStarted(10000);
+    }
+
     QTemporaryDir Folder;
     test::XServer Server{1280, 1024};
     QProcess Program;
@@ -120,12 +131,7 @@ TEST_F(EndToEndTest, OnADenseScreenAPictureShowsOneScreenPixelPerPixel)
     const QString picturePath = Folder.filePath(QStringLiteral("checker.png"));
     ASSERT_TRUE(checker.save(picturePath));
 
-    QProcessEnvironment environment = Server.ClientEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    Program.setProcessEnvironment(environment);
-    Program.setProcessChannelMode(QProcess::ForwardedChannels);
-    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
-    ASSERT_TRUE(Program.waitForStarted(10000));
+    ASSERT_TRUE(StartOnADenseScreen(picturePath));
 
     // The panel stands at the stored place below the toolbar, all in points of two pixels.
     const QRect panel(QPoint(x, y + toolbar) * 2, picture);
@@ -190,12 +196,7 @@ TEST_F(EndToEndTest, OnADenseScreenTheTitleBarIsDrawnFromTheDoubleDensityImages)
         });
     };
 
-    QProcessEnvironment environment = Server.ClientEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    Program.setProcessEnvironment(environment);
-    Program.setProcessChannelMode(QProcess::ForwardedChannels);
-    Program.start(Folder.filePath(QStringLiteral("orrelin")), {picturePath});
-    ASSERT_TRUE(Program.waitForStarted(10000));
+    ASSERT_TRUE(StartOnADenseScreen(picturePath));
 
     const QImage shot = Server.WaitForScreen(drawnDense, 20000);
     if (!drawnDense(shot))
